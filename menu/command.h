@@ -1,0 +1,24 @@
+// From a chosen menu entry to what the shell is asked to start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lauvik {
+
+constexpr size_t longestShellText = 999; // longest file and parameter text passed to the shell
+
+struct LaunchParts {
+    std::string file;
+    std::string parameters;
+};
+
+// The command text of the line a command id leads to, with relative ".\" commands joined to the
+// folder of the menu the item stands in directly. Empty when the id names no line or the line has no "=".
+std::string resolveCommand(int32_t commandId);
+
+// Splits a command after the first ".EXE " (else ".VBS "), without regard to case, into the file
+// and its parameters, each cut to 999 characters.
+LaunchParts splitLaunchCommand(const std::string& command);
+
+} // namespace lauvik

@@ -1,0 +1,16 @@
+// The texts the plug-in hands the host about itself: getinfo's answers and the action list.
+#pragma once
+
+#include <string>
+
+namespace lauvik {
+
+extern const char* const actionList; // "5001|5002|5003|"
+
+// getinfo's text for numbers 0-3, 5 and 6; nullptr for 4 (today's date) and the empty text otherwise.
+const char* fixedInfoText(int number);
+
+// "Month DD YYYY": the month name as given (at most 19 characters used), the day with two digits.
+std::string formatInfoDate(const char* monthName, int day, int year);
+
+} // namespace lauvik

@@ -1,0 +1,89 @@
+// The instance table, the caption store rule, pastemeter's copy and getinfo's texts.
+#include "plugin/info.h"
+#include "plugin/instance_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace lauvik;
+
+namespace {
+
+class InstanceTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetInstanceTable(); }
+};
+
+TEST_F(InstanceTableTest, IdsAndGrowth) {
+    EXPECT_EQ(instanceTable.size(), 2u);
+    EXPECT_FALSE(isInstanceId(1));
+    EXPECT_EQ(addInstance(), 1);
+    EXPECT_EQ(instanceTable.size(), 2u);
+    EXPECT_EQ(addInstance(), 2);
+    EXPECT_EQ(instanceTable.size(), 3u);
+    EXPECT_EQ(addInstance(), 3);
+    EXPECT_EQ(instanceTable.size(), 4u);
+    EXPECT_TRUE(isInstanceId(3));
+    EXPECT_FALSE(isInstanceId(0));
+    EXPECT_FALSE(isInstanceId(4));
+    EXPECT_FALSE(isInstanceId(-1));
+    EXPECT_EQ(openFolderTextOf(instanceRecord(3)), "");
+    EXPECT_EQ(instanceRecord(3).menuText, "");
+}
+
+TEST_F(InstanceTableTest, CaptionStoreKeepsFortySevenAndLeavesLaterBytes) {
+    addInstance();
+    InstanceRecord& r = instanceRecord(1);
+    storeOpenFolderText(r, std::string(60, 'x'));
+    EXPECT_EQ(openFolderTextOf(r), std::string(47, 'x'));
+    EXPECT_EQ(r.openFolderText[47], '\0');
+    storeOpenFolderText(r, "ab");
+    EXPECT_EQ(openFolderTextOf(r), "ab");
+    EXPECT_EQ(r.openFolderText[3], 'x'); // bytes after the NUL stay as they were
+}
+
+TEST_F(InstanceTableTest, PasteCopiesAllBytesAndStaysIndependent) {
+    addInstance();
+    addInstance();
+    InstanceRecord& a = instanceRecord(1);
+    storeOpenFolderText(a, std::string(40, 'y'));
+    storeOpenFolderText(a, "Open");
+    a.menuText = "A=a";
+    pasteInstance(1, 2);
+    EXPECT_EQ(std::memcmp(instanceRecord(2).openFolderText, a.openFolderText, 48), 0);
+    EXPECT_EQ(instanceRecord(2).menuText, "A=a");
+    a.menuText = "changed";
+    EXPECT_EQ(instanceRecord(2).menuText, "A=a");
+    pasteInstance(1, 1);
+    EXPECT_EQ(instanceRecord(1).menuText, "changed");
+}
+
+TEST(LineBreakEscape, DecodesLeftToRightCaseSensitive) {
+    EXPECT_EQ(decodeLineBreaks("a%bb"), "a\r\nb");
+    EXPECT_EQ(decodeLineBreaks("a%Bb"), "a%Bb");
+    EXPECT_EQ(decodeLineBreaks("%%bb"), "%\r\nb");
+    EXPECT_EQ(decodeLineBreaks("%b%b"), "\r\n\r\n");
+    EXPECT_EQ(decodeLineBreaks("%"), "%");
+}
+
+TEST(GetInfo, FixedTexts) {
+    EXPECT_STREQ(fixedInfoText(0), "Lauvik");
+    EXPECT_STREQ(fixedInfoText(1), "ebrel");
+    EXPECT_STREQ(fixedInfoText(2), "1.01");
+    EXPECT_STREQ(fixedInfoText(3), "February 20 2005");
+    EXPECT_EQ(fixedInfoText(4), nullptr);
+    EXPECT_STREQ(fixedInfoText(7), "");
+    EXPECT_STREQ(fixedInfoText(-1), "");
+    EXPECT_NE(std::strstr(fixedInfoText(5), "example.org"), nullptr);
+    EXPECT_NE(std::strstr(fixedInfoText(6), "@example.org"), nullptr);
+}
+
+TEST(GetInfo, DateShape) {
+    EXPECT_EQ(formatInfoDate("March", 5, 2024), "March 05 2024");
+    EXPECT_EQ(formatInfoDate("December", 31, 1999), "December 31 1999");
+    EXPECT_EQ(formatInfoDate("", 1, 2026), " 01 2026");
+    EXPECT_EQ(formatInfoDate("abcdefghijklmnopqrstuvwxyz", 1, 2026), "abcdefghijklmnopqrs 01 2026");
+}
+
+} // namespace
