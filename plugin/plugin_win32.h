@@ -23,6 +23,9 @@ void releasePopupState();            // unload
 void loadSettings(int32_t id, const char* iniPath, const char* section);
 void saveSettings(int32_t id, const char* iniPath, const char* section);
 
+// The Generate button of the options dialog (menu/generator_win32.cpp).
+void runGenerateCommand(HWND dialog);
+
 // Options dialog (options/options_dialog_win32.cpp).
 void configureInstance(int32_t id);  // the body of input_configure
 void releaseOptionsState();          // unload
