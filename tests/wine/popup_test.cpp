@@ -1,0 +1,364 @@
+// The popup menu through the real Lauvik.dll under Wine and Xvfb: the menu shows at the pointer, keys
+// choose an entry while it is tracked, and the shell starts a recording program of the tests' own.
+#include "lauvik_api.h"
+#include "options/sample_menu.h"
+#include "tests/common/sample_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifndef MN_GETHMENU
+#define MN_GETHMENU 0x01E1
+#endif
+
+std::string binFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+std::string tempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(tolower((unsigned char)c));
+    return s;
+}
+
+// What the menu timer saw and what it did.
+struct MenuVisit {
+    std::vector<WORD> keys;  // posted to the menu window once it shows
+    bool shown = false;
+    RECT rect = {};
+    std::vector<std::string> rootCaptions;
+    HMENU root = nullptr;
+    std::string walkError;   // set when walkSample is on and the real menus differ from the table
+    bool walkSample = false;
+};
+MenuVisit visit;
+
+std::string captionOf(HMENU menu, UINT position, MENUITEMINFOA& info) {
+    char text[256] = {};
+    info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING | MIIM_STATE;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    GetMenuItemInfoA(menu, position, TRUE, &info);
+    return text;
+}
+
+// Compares the real menu k (handle menu) with the rows of the sample table, recursively.
+void walk(HMENU menu, int k, std::string& error) {
+    std::vector<const sample_tree::Row*> rows;
+    for (const auto& row : sample_tree::rows)
+        if (row.menu == k) rows.push_back(&row);
+    int count = GetMenuItemCount(menu);
+    if (count != int(rows.size())) {
+        error += "menu " + std::to_string(k) + ": " + std::to_string(count) + " entries, expected " +
+                 std::to_string(rows.size()) + "\n";
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA info;
+        std::string caption = captionOf(menu, UINT(i), info);
+        const sample_tree::Row& row = *rows[size_t(i)];
+        std::string where = "menu " + std::to_string(k) + " entry " + std::to_string(i) + " (" + row.caption + "): ";
+        switch (row.kind) {
+        case sample_tree::Separator:
+            if (!(info.fType & MFT_SEPARATOR)) error += where + "not a separator\n";
+            break;
+        case sample_tree::Command:
+            if (caption != row.caption) error += where + "caption " + caption + "\n";
+            if (int(info.wID) != row.id) error += where + "id " + std::to_string(info.wID) + "\n";
+            if (info.hSubMenu) error += where + "has a submenu\n";
+            break;
+        case sample_tree::Submenu:
+            if (caption != row.caption) error += where + "caption " + caption + "\n";
+            if (!info.hSubMenu) error += where + "no submenu\n";
+            else walk(info.hSubMenu, row.id, error);
+            break;
+        }
+    }
+}
+
+VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    KillTimer(nullptr, timer);
+    visit.shown = true;
+    GetWindowRect(menuWindow, &visit.rect);
+    visit.root = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(visit.root); ++i) {
+        MENUITEMINFOA info;
+        visit.rootCaptions.push_back(captionOf(visit.root, UINT(i), info));
+    }
+    if (visit.walkSample) walk(visit.root, 0, visit.walkError);
+    for (WORD key : visit.keys) {
+        PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
+        PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
+    }
+}
+
+VOID CALLBACK watchdogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// Pumps the thread's messages for a while, so posted WM_COMMANDs reach the popup window.
+void pump(DWORD milliseconds) {
+    DWORD end = GetTickCount() + milliseconds;
+    MSG msg;
+    while (int(end - GetTickCount()) > 0) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+class Popup : public ::testing::Test {
+protected:
+    static LauvikApi api;
+    static HWND host;
+    static std::string record;
+    static std::string ini;
+
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(api.load());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LauvikPopupTestHost";
+        RegisterClassA(&wc);
+        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_EQ(api.dllstartup(host, 0), 1);
+        ASSERT_EQ(api.dllstartup(host, 0), 2);
+        record = tempFile("lauvik_launch_record.txt");
+        ini = tempFile("lauvik_popup_test.ini");
+        SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
+    }
+    static void TearDownTestSuite() {
+        api.dllshutdown(0);
+        api.unload();
+        DestroyWindow(host);
+        DeleteFileA(ini.c_str());
+        DeleteFileA(record.c_str());
+    }
+    void SetUp() override {
+        DeleteFileA(record.c_str());
+        visit = MenuVisit();
+    }
+
+    // Gives an instance its menu text through the host's INI file, as the host does at start-up.
+    static void setMenu(int32_t id, const std::string& text, const char* caption = "Open Folder") {
+        std::string stored;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\r\n") == 0) {
+                stored += "%b";
+                ++i;
+            } else {
+                stored += text[i];
+            }
+        }
+        std::string section = "Meter" + std::to_string(id);
+        WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, ini.c_str());
+        WritePrivateProfileStringA(section.c_str(), "LauvikOpenFolderText", caption, ini.c_str());
+        WritePrivateProfileStringA(section.c_str(), "LauvikText1", ("\"" + stored + "\"").c_str(), ini.c_str());
+        api.input_load_settings(id, ini.c_str(), section.c_str());
+    }
+
+    // Shows instance id's menu at (x, y), presses the keys once it is up, then lets the choice arrive.
+    static void showMenu(int32_t id, std::vector<WORD> keys, int x = 300, int y = 200) {
+        SetCursorPos(x, y);
+        visit.keys = std::move(keys);
+        UINT_PTR looker = SetTimer(nullptr, 0, 20, menuTimer);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, watchdogTimer);
+        EXPECT_EQ(api.action(id), 0);
+        KillTimer(nullptr, looker);
+        KillTimer(nullptr, watchdog);
+        pump(200);
+    }
+
+    // The recorded start, waiting up to five seconds for it; empty when nothing was started.
+    static std::string waitForRecord(DWORD milliseconds = 5000) {
+        DWORD end = GetTickCount() + milliseconds;
+        while (int(end - GetTickCount()) > 0) {
+            std::string text = readFile(record);
+            if (text.find("\r\n") != std::string::npos) return text;
+            pump(50);
+        }
+        return std::string();
+    }
+};
+
+LauvikApi Popup::api;
+HWND Popup::host = nullptr;
+std::string Popup::record;
+std::string Popup::ini;
+
+TEST_F(Popup, SampleMenuShowsAtThePointerAndMatchesTheTable) {
+    setMenu(1, lauvik::sampleMenuText());
+    visit.walkSample = true;
+    showMenu(1, {VK_ESCAPE}, 320, 240);
+    ASSERT_TRUE(visit.shown);
+    EXPECT_EQ(visit.rect.left, 320);
+    EXPECT_EQ(visit.rect.top, 240);
+    EXPECT_EQ(visit.walkError, "");
+    EXPECT_EQ(waitForRecord(300), "");
+}
+
+TEST_F(Popup, AbsoluteCommandWithParameters) {
+    std::string exe = binFolder() + "\\launch_recorder.exe";
+    setMenu(1, "Title\r\nRecord=" + exe + " one two");
+    showMenu(1, {VK_DOWN, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(visit.shown);
+    std::string got = waitForRecord();
+    ASSERT_NE(got, "") << "nothing was started";
+    std::string line = got.substr(0, got.find('|'));
+    EXPECT_NE(lower(line).find(lower(exe)), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 8), " one two") << line;
+}
+
+TEST_F(Popup, RelativeCommandInsideFolderSubmenu) {
+    std::string folder = binFolder();
+    setMenu(1, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe rel\r\n</Tools>\r\nOther=x.exe");
+    showMenu(1, {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(visit.shown);
+    std::string got = waitForRecord();
+    ASSERT_NE(got, "") << "nothing was started";
+    std::string line = got.substr(0, got.find('|'));
+    EXPECT_NE(lower(line).find(lower(folder + "\\launch_recorder.exe")), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 4), " rel") << line;
+}
+
+// Wine opens folders in an explorer window that outlives the test: the test prefix's folder verb
+// starts the recording program instead.
+struct FolderVerbToRecorder {
+    FolderVerbToRecorder() {
+        HKEY key;
+        for (const char* sub : {"Folder\\shell\\open\\ddeexec\\application", "Folder\\shell\\open\\ddeexec\\topic",
+                                "Folder\\shell\\open\\ddeexec\\ifexec", "Folder\\shell\\open\\ddeexec"})
+            RegDeleteKeyA(HKEY_CLASSES_ROOT, sub);
+        if (RegCreateKeyA(HKEY_CLASSES_ROOT, "Folder\\shell\\open\\command", &key) == ERROR_SUCCESS) {
+            std::string command = "\"" + binFolder() + "\\launch_recorder.exe\" folder \"%1\"";
+            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                           DWORD(command.size() + 1));
+            RegCloseKey(key);
+        }
+    }
+};
+
+TEST_F(Popup, OpenFolderEntryOpensTheFolder) {
+    FolderVerbToRecorder verb;
+    std::string folder = binFolder();
+    setMenu(1, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe\r\n</Tools>");
+    showMenu(1, {VK_DOWN, VK_RIGHT, VK_RETURN});
+    ASSERT_TRUE(visit.shown);
+    std::string got = waitForRecord();
+    ASSERT_NE(got, "") << "nothing was started";
+    std::string line = got.substr(0, got.find('|'));
+    EXPECT_NE(line.find(" folder "), std::string::npos) << line;
+    EXPECT_NE(lower(line).find(lower(folder)), std::string::npos) << line;
+}
+
+TEST_F(Popup, LineWithoutEqualsStartsNothing) {
+    setMenu(1, "Title\r\nRecord=" + binFolder() + "\\launch_recorder.exe");
+    showMenu(1, {VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(visit.shown);
+    EXPECT_EQ(waitForRecord(1000), "");
+}
+
+TEST_F(Popup, SameInstanceReusesTheMenuOthersRebuild) {
+    setMenu(1, "First=a.exe");
+    setMenu(2, "Second=b.exe");
+    showMenu(1, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"});
+
+    setMenu(1, "Changed=c.exe");
+    visit = MenuVisit();
+    showMenu(1, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"}) << "the same instance shows its last build";
+
+    visit = MenuVisit();
+    showMenu(2, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
+    visit = MenuVisit();
+    showMenu(1, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Changed"}) << "another instance in between rebuilds";
+    visit = MenuVisit();
+    showMenu(2, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
+}
+
+BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(Popup, ForeignCommandIdsStartNothing) {
+    setMenu(1, "Record=" + binFolder() + "\\launch_recorder.exe");
+    setMenu(2, "Other=x.exe");
+    showMenu(2, {VK_ESCAPE});
+    showMenu(1, {VK_ESCAPE});
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    ASSERT_NE(popup, nullptr) << "the zero-size popup window stays between calls";
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), host);
+    for (WPARAM id : {WPARAM(IDCANCEL), WPARAM(IDOK), WPARAM(6000), WPARAM(6002), WPARAM(7000), WPARAM(65535)})
+        SendMessageA(popup, WM_COMMAND, id, 0);
+    SendMessageA(popup, WM_COMMAND, MAKEWPARAM(6001, 1), 0); // a notification code is not a choice
+    PostMessageA(popup, WM_CLOSE, 0, 0);
+    pump(200);
+    EXPECT_EQ(waitForRecord(1000), "");
+    // The plug-in still works afterwards.
+    showMenu(1, {VK_DOWN, VK_RETURN});
+    EXPECT_NE(waitForRecord(), "");
+}
+
+TEST_F(Popup, ShutdownEndsThePopupWindowAndActionStillWorks) {
+    setMenu(1, "Only=x.exe");
+    showMenu(1, {VK_ESCAPE});
+    EXPECT_EQ(api.dllshutdown(0), 0);
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    EXPECT_EQ(popup, nullptr);
+    visit = MenuVisit();
+    showMenu(1, {VK_ESCAPE});
+    EXPECT_TRUE(visit.shown);
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Only"});
+}
+
+TEST_F(Popup, EmptyMenuTextShowsAnEmptyMenu) {
+    setMenu(2, "");
+    showMenu(2, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions.size(), 0u);
+}
+
+} // namespace
