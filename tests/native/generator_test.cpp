@@ -1,0 +1,249 @@
+// The folder-to-menu generator against an in-memory folder tree: lines, trims, filter, walk order, links.
+#include "menu/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace lauvik;
+
+namespace {
+
+// An in-memory tree: folders by full path, each with its entries in listing order; links map a folder
+// path onto another folder path, as junctions and symbolic links do.
+class FakeTree : public DirectoryLister {
+public:
+    struct Entry {
+        std::string name;
+        bool folder = false;
+        bool hidden = false;
+        bool system = false;
+    };
+    std::map<std::string, std::vector<Entry>> folders;
+    std::map<std::string, std::string> links;
+    std::vector<std::string> listed; // patterns in the order they were listed
+
+    std::vector<DirEntry> list(const std::string& pattern) override {
+        listed.push_back(pattern);
+        std::vector<DirEntry> out;
+        const std::string suffix = "\\*.*";
+        if (pattern.size() < suffix.size() || pattern.compare(pattern.size() - 4, 4, suffix) != 0) return out;
+        auto it = folders.find(resolve(pattern.substr(0, pattern.size() - 4)));
+        if (it == folders.end()) return out;
+        out.push_back({".", false, false});
+        out.push_back({"..", false, false});
+        for (const Entry& e : it->second) out.push_back({e.name, e.hidden, e.system});
+        return out;
+    }
+    bool isDirectory(const std::string& path) override { return folders.count(resolve(path)) != 0; }
+    bool folderIdentity(const std::string& folderPart, std::string& identity) override {
+        std::string path = resolve(folderPart.substr(0, folderPart.size() - 1));
+        if (!folders.count(path)) return false;
+        identity = "id:" + path;
+        return true;
+    }
+
+    // Adds a folder (and its entry in the parent's listing, when the parent is known).
+    void folder(const std::string& path, std::vector<Entry> entries = {}) {
+        for (const Entry& e : entries)
+            if (e.folder && !folders.count(path + "\\" + e.name)) folders[path + "\\" + e.name];
+        folders[path] = std::move(entries);
+    }
+
+private:
+    std::string resolve(std::string path) const {
+        for (int round = 0; round < 64; ++round) {
+            bool changed = false;
+            for (const auto& [link, target] : links) {
+                if (path == link || path.compare(0, link.size() + 1, link + "\\") == 0) {
+                    path = target + path.substr(link.size());
+                    changed = true;
+                }
+            }
+            if (!changed) break;
+        }
+        return path;
+    }
+};
+
+FakeTree::Entry file(const char* name) { return {name, false, false, false}; }
+FakeTree::Entry dir(const char* name) { return {name, true, false, false}; }
+
+std::vector<std::string> generate(FakeTree& tree, const std::string& folderText, const std::string& types = "") {
+    generateFolderMenu(folderText, types, tree);
+    return generatedLines;
+}
+
+using Lines = std::vector<std::string>;
+
+FakeTree toolsTree() {
+    FakeTree t;
+    t.folder("C:\\Tools", {file("a.exe"), dir("Bin"), file("readme.txt")});
+    t.folder("C:\\Tools\\Bin", {file("b.exe")});
+    return t;
+}
+
+TEST(GenerateFolderMenu, WorkedExample) {
+    FakeTree tree = toolsTree();
+    EXPECT_EQ(generate(tree, "C:\\Tools\\"),
+              (Lines{"<C:\\Tools=C:\\Tools>", "a.exe=.\\a.exe", "readme.txt=.\\readme.txt", "<Bin=C:\\Tools\\Bin>",
+                     "b.exe=.\\b.exe", "</Bin>", "</C:\\Tools>"}));
+    EXPECT_EQ(generatedText(), "<C:\\Tools=C:\\Tools>\r\na.exe=.\\a.exe\r\nreadme.txt=.\\readme.txt\r\n"
+                               "<Bin=C:\\Tools\\Bin>\r\nb.exe=.\\b.exe\r\n</Bin>\r\n</C:\\Tools>\r\n");
+}
+
+TEST(GenerateFolderMenu, WorkedExampleFilteredKeepsFolderBlocks) {
+    FakeTree tree = toolsTree();
+    EXPECT_EQ(generate(tree, "C:\\Tools\\", "txt"),
+              (Lines{"<C:\\Tools=C:\\Tools>", "readme.txt=.\\readme.txt", "<Bin=C:\\Tools\\Bin>", "</Bin>",
+                     "</C:\\Tools>"}));
+}
+
+TEST(GenerateFolderMenu, SecondGenerationReplacesTheFirst) {
+    FakeTree tree = toolsTree();
+    generate(tree, "C:\\Tools");
+    EXPECT_EQ(generate(tree, "C:\\Missing"), (Lines{"<C:\\Missing=C:\\Missing>", "</C:\\Missing>"}));
+    EXPECT_EQ(fileTypeList, (Lines{"*.*"}));
+}
+
+struct TrimCase {
+    const char* name;
+    const char* folderText;
+    const char* top;     // F: the caption and path of the outermost block
+    const char* pattern; // the first listing asked for
+};
+
+TEST(GenerateFolderMenu, FolderTextTrims) {
+    const TrimCase cases[] = {
+        {"one trailing backslash", "C:\\Tools\\", "C:\\Tools", "C:\\Tools\\*.*"},
+        {"surrounding spaces", "  C:\\Tools  ", "C:\\Tools", "C:\\Tools\\*.*"},
+        {"two trailing backslashes", "C:\\Tools\\\\", "C:\\Tools", "C:\\Tools\\*.*"},
+        {"inner doubled backslash kept", "C:\\\\Tools", "C:\\\\Tools", "C:\\\\Tools\\*.*"},
+        {"drive root", "C:\\", "C:", "C:\\*.*"},
+        {"leading backslashes of a share", "\\\\server\\share", "server\\share", "server\\share\\*.*"},
+        {"backslashes only", "\\\\\\", "", "\\*.*"},
+        {"backslashes and spaces", " \\ \\ ", "", "\\*.*"},
+    };
+    for (const TrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTree tree;
+        const std::string top = c.top;
+        EXPECT_EQ(generate(tree, c.folderText), (Lines{"<" + top + "=" + top + ">", "</" + top + ">"}));
+        ASSERT_FALSE(tree.listed.empty());
+        EXPECT_EQ(tree.listed.front(), c.pattern);
+    }
+}
+
+struct FilterCase {
+    const char* name;
+    const char* types;
+    Lines passing; // of the files in filterTree, in listing order
+};
+
+TEST(GenerateFolderMenu, FileTypeFilter) {
+    FakeTree tree;
+    const char* files[] = {"a.EXE", "b.txt", "c.jpg", "Makefile", "d.Exe", "trailing.", "e. exe"};
+    std::vector<FakeTree::Entry> entries;
+    for (const char* f : files) entries.push_back(file(f));
+    entries.push_back(dir("Sub"));
+    tree.folder("T", entries);
+
+    const FilterCase cases[] = {
+        {"no types: all files", "", {"a.EXE", "b.txt", "c.jpg", "Makefile", "d.Exe", "trailing.", "e. exe"}},
+        {"exe|TXT in any case", "exe|TXT", {"a.EXE", "b.txt", "d.Exe"}},
+        {"default text", "exe|txt|jpg", {"a.EXE", "b.txt", "c.jpg", "d.Exe"}},
+        {"name without a dot is its own extension", "MAKEFILE", {"Makefile"}},
+        {"bars and spaces trimmed at the ends", "| exe |", {"a.EXE", "d.Exe"}},
+        {"inner spaces kept", "exe | txt", {}},
+        {"only spaces and bars: one empty entry", " | || ", {"trailing."}},
+        {"star-dot-star first lets all through", "*.*|txt",
+         {"a.EXE", "b.txt", "c.jpg", "Makefile", "d.Exe", "trailing.", "e. exe"}},
+        {"star-dot-star later counts for nothing", "txt|*.*", {"b.txt"}},
+        {"entry with its dot matches nothing", ".exe", {}},
+        {"entry with leading space after the dot", " exe", {"a.EXE", "d.Exe"}},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines expected{"<T=T>"};
+        for (const std::string& f : c.passing) expected.push_back(f + "=.\\" + f);
+        expected.insert(expected.end(), {"<Sub=T\\Sub>", "</Sub>", "</T>"});
+        EXPECT_EQ(generate(tree, "T", c.types), expected);
+    }
+}
+
+TEST(FileTypeList, SplitAtEveryBar) {
+    setFileTypes("exe | txt");
+    EXPECT_EQ(fileTypeList, (Lines{"exe ", " txt"}));
+    setFileTypes(" | || ");
+    EXPECT_EQ(fileTypeList, (Lines{""}));
+    setFileTypes("");
+    EXPECT_EQ(fileTypeList, (Lines{"*.*"}));
+    setFileTypes("a||b");
+    EXPECT_EQ(fileTypeList, (Lines{"a", "", "b"}));
+}
+
+TEST(GenerateFolderMenu, HiddenAndSystemEntriesLeftOut) {
+    FakeTree tree;
+    tree.folder("T", {{"h.txt", false, true, false},
+                      {"s.txt", false, false, true},
+                      {"HiddenDir", true, true, false},
+                      {"SystemDir", true, false, true},
+                      file("v.txt")});
+    tree.folder("T\\HiddenDir", {file("x.txt")});
+    tree.folder("T\\SystemDir", {file("y.txt")});
+    EXPECT_EQ(generate(tree, "T"), (Lines{"<T=T>", "v.txt=.\\v.txt", "</T>"}));
+}
+
+TEST(GenerateFolderMenu, EmptySubfolderAndFilesBeforeFolders) {
+    FakeTree tree;
+    tree.folder("T", {dir("Empty"), file("1.txt"), dir("Full"), file("2.txt")});
+    tree.folder("T\\Full", {dir("Deeper"), file("3.txt")});
+    EXPECT_EQ(generate(tree, "T"),
+              (Lines{"<T=T>", "1.txt=.\\1.txt", "2.txt=.\\2.txt", "<Empty=T\\Empty>", "</Empty>", "<Full=T\\Full>",
+                     "3.txt=.\\3.txt", "<Deeper=T\\Full\\Deeper>", "</Deeper>", "</Full>", "</T>"}));
+    // Each folder is listed whole before its subfolders, in listing order.
+    EXPECT_EQ(tree.listed, (Lines{"T\\*.*", "T\\Empty\\*.*", "T\\Full\\*.*", "T\\Full\\Deeper\\*.*"}));
+}
+
+TEST(GenerateFolderMenu, LinkBackIntoTheTreeIsWrittenButNotEntered) {
+    FakeTree tree;
+    tree.folder("T", {file("t.txt"), dir("Sub")});
+    tree.folder("T\\Sub", {dir("Back"), dir("Side")});
+    tree.links["T\\Sub\\Back"] = "T";     // to an ancestor
+    tree.links["T\\Sub\\Side"] = "T\\Sub"; // to itself
+    EXPECT_EQ(generate(tree, "T"),
+              (Lines{"<T=T>", "t.txt=.\\t.txt", "<Sub=T\\Sub>", "<Back=T\\Sub\\Back>", "</Back>",
+                     "<Side=T\\Sub\\Side>", "</Side>", "</Sub>", "</T>"}));
+}
+
+TEST(GenerateFolderMenu, LinkToAnotherBranchIsFollowed) {
+    FakeTree tree;
+    tree.folder("T", {dir("A"), dir("B")});
+    tree.folder("T\\A", {file("a.txt")});
+    tree.folder("T\\B", {dir("ToA")});
+    tree.links["T\\B\\ToA"] = "T\\A"; // not a folder the walk is inside: no cycle
+    EXPECT_EQ(generate(tree, "T"), (Lines{"<T=T>", "<A=T\\A>", "a.txt=.\\a.txt", "</A>", "<B=T\\B>",
+                                          "<ToA=T\\B\\ToA>", "a.txt=.\\a.txt", "</ToA>", "</B>", "</T>"}));
+}
+
+TEST(WalkFolder, LaterSiblingsChildrenOverwriteFolderList) {
+    FakeTree tree;
+    tree.folder("T", {dir("A"), dir("B")});
+    tree.folder("T\\A", {dir("A1"), dir("A2")});
+    tree.folder("T\\B", {dir("B1")});
+    generatedLines.clear();
+    setFileTypes("");
+    std::vector<std::string> folderList{"T"};
+    FolderWalk walk(tree);
+    walkFolder("T\\*.*", folderList, 0, walk);
+    EXPECT_EQ(folderList, (Lines{"T", "T\\A", "T\\B", "T\\B\\B1"}));
+
+    // A caller's own entries below ownedCount stay; everything after them is this walk's.
+    folderList = {"X", "Y", "Z", "left", "over", "more"};
+    walkFolder("T\\A\\*.*", folderList, 2, walk);
+    EXPECT_EQ(folderList, (Lines{"X", "Y", "Z", "T\\A\\A1", "T\\A\\A2"}));
+}
+
+} // namespace
