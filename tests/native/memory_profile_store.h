@@ -1,0 +1,39 @@
+// One INI section held in memory, read with the rules of the Windows private-profile functions.
+#pragma once
+
+#include "plugin/profile_store.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct MemoryProfileStore : lauvik::ProfileStore {
+    std::map<std::string, std::string> values; // as they would stand in the file after "key="
+    std::vector<std::string> written;          // keys, in the order of the writes
+    std::vector<std::string> removed;          // keys, in the order of the removals
+    bool brokenLine = false;                   // a value with a CR or LF was written: the file would break
+
+    std::string read(const std::string& key, size_t bufferSize) override {
+        auto found = values.find(key);
+        if (found == values.end() || bufferSize == 0) return std::string();
+        std::string value = found->second;
+        // The reader drops blanks around an unquoted value; matching quotes protect what is inside them.
+        size_t first = value.find_first_not_of(" \t");
+        value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t") - first + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+        return value;
+    }
+
+    void write(const std::string& key, const std::string& value) override {
+        if (value.find_first_of("\r\n") != std::string::npos) brokenLine = true;
+        values[key] = value;
+        written.push_back(key);
+    }
+
+    void remove(const std::string& key) override {
+        values.erase(key);
+        removed.push_back(key);
+    }
+};
