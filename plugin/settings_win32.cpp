@@ -1,9 +1,65 @@
-// Settings in the host's INI file (to come).
+// Settings in the host's INI file: the private-profile functions as the settings code's profile store.
 #include "plugin/plugin_win32.h"
+
+#include "plugin/instance_table.h"
+#include "plugin/settings.h"
+
+#include <string>
+#include <vector>
 
 namespace lauvik {
 
-void loadSettings(int32_t, const char*, const char*) {}
-void saveSettings(int32_t, const char*, const char*) {}
+static std::wstring widened(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+// One section of one INI file. Reads go through the ANSI reader; writes through the wide writer, because
+// Wine's WritePrivateProfileStringA corrupts or crashes on values of 32,767 characters and more, and a
+// chunk is 40,002. Windows converts the ANSI call the same way, so the file comes out alike.
+class PrivateProfileStore : public ProfileStore {
+public:
+    PrivateProfileStore(const char* path, const char* section)
+        : path_(path), section_(section), widePath_(widened(path_)), wideSection_(widened(section_)) {}
+
+    std::string read(const std::string& key, size_t bufferSize) override {
+        if (bufferSize == 0) return std::string();
+        if (buffer_.size() < bufferSize) buffer_.resize(bufferSize);
+        buffer_[0] = '\0';
+        DWORD length = GetPrivateProfileStringA(section_.c_str(), key.c_str(), "", buffer_.data(),
+                                                static_cast<DWORD>(bufferSize), path_.c_str());
+        if (length >= bufferSize) length = static_cast<DWORD>(bufferSize - 1);
+        return std::string(buffer_.data(), length);
+    }
+
+    void write(const std::string& key, const std::string& value) override {
+        WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), widened(value).c_str(),
+                                   widePath_.c_str());
+    }
+
+    void remove(const std::string& key) override {
+        WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), nullptr, widePath_.c_str());
+    }
+
+private:
+    std::string path_;
+    std::string section_;
+    std::wstring widePath_;
+    std::wstring wideSection_;
+    std::vector<char> buffer_;
+};
+
+void loadSettings(int32_t id, const char* iniPath, const char* section) {
+    PrivateProfileStore store(iniPath, section);
+    loadInstanceSettings(instanceRecord(id), store);
+}
+
+void saveSettings(int32_t id, const char* iniPath, const char* section) {
+    PrivateProfileStore store(iniPath, section);
+    saveInstanceSettings(instanceRecord(id), store);
+}
 
 } // namespace lauvik
