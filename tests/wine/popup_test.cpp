@@ -151,8 +151,6 @@ protected:
         RegisterClassA(&wc);
         host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
                                nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_EQ(api.dllstartup(host, 0), 1);
-        ASSERT_EQ(api.dllstartup(host, 0), 2);
         record = tempFile("lauvik_launch_record.txt");
         ini = tempFile("lauvik_popup_test.ini");
         SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
@@ -164,9 +162,14 @@ protected:
         DeleteFileA(ini.c_str());
         DeleteFileA(record.c_str());
     }
+    // Two fresh instances per test: a new id always makes the next action split and build anew.
+    int32_t one = 0;
+    int32_t two = 0;
     void SetUp() override {
         DeleteFileA(record.c_str());
         visit = MenuVisit();
+        one = api.dllstartup(host, 0);
+        two = api.dllstartup(host, 0);
     }
 
     // Gives an instance its menu text through the host's INI file, as the host does at start-up.
@@ -217,9 +220,9 @@ std::string Popup::record;
 std::string Popup::ini;
 
 TEST_F(Popup, SampleMenuShowsAtThePointerAndMatchesTheTable) {
-    setMenu(1, lauvik::sampleMenuText());
+    setMenu(one, lauvik::sampleMenuText());
     visit.walkSample = true;
-    showMenu(1, {VK_ESCAPE}, 320, 240);
+    showMenu(one, {VK_ESCAPE}, 320, 240);
     ASSERT_TRUE(visit.shown);
     EXPECT_EQ(visit.rect.left, 320);
     EXPECT_EQ(visit.rect.top, 240);
@@ -229,8 +232,8 @@ TEST_F(Popup, SampleMenuShowsAtThePointerAndMatchesTheTable) {
 
 TEST_F(Popup, AbsoluteCommandWithParameters) {
     std::string exe = binFolder() + "\\launch_recorder.exe";
-    setMenu(1, "Title\r\nRecord=" + exe + " one two");
-    showMenu(1, {VK_DOWN, VK_DOWN, VK_RETURN});
+    setMenu(one, "Title\r\nRecord=" + exe + " one two");
+    showMenu(one, {VK_DOWN, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(visit.shown);
     std::string got = waitForRecord();
     ASSERT_NE(got, "") << "nothing was started";
@@ -241,8 +244,8 @@ TEST_F(Popup, AbsoluteCommandWithParameters) {
 
 TEST_F(Popup, RelativeCommandInsideFolderSubmenu) {
     std::string folder = binFolder();
-    setMenu(1, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe rel\r\n</Tools>\r\nOther=x.exe");
-    showMenu(1, {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    setMenu(one, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe rel\r\n</Tools>\r\nOther=x.exe");
+    showMenu(one, {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
     ASSERT_TRUE(visit.shown);
     std::string got = waitForRecord();
     ASSERT_NE(got, "") << "nothing was started";
@@ -271,8 +274,8 @@ struct FolderVerbToRecorder {
 TEST_F(Popup, OpenFolderEntryOpensTheFolder) {
     FolderVerbToRecorder verb;
     std::string folder = binFolder();
-    setMenu(1, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe\r\n</Tools>");
-    showMenu(1, {VK_DOWN, VK_RIGHT, VK_RETURN});
+    setMenu(one, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe\r\n</Tools>");
+    showMenu(one, {VK_DOWN, VK_RIGHT, VK_RETURN});
     ASSERT_TRUE(visit.shown);
     std::string got = waitForRecord();
     ASSERT_NE(got, "") << "nothing was started";
@@ -282,31 +285,31 @@ TEST_F(Popup, OpenFolderEntryOpensTheFolder) {
 }
 
 TEST_F(Popup, LineWithoutEqualsStartsNothing) {
-    setMenu(1, "Title\r\nRecord=" + binFolder() + "\\launch_recorder.exe");
-    showMenu(1, {VK_DOWN, VK_RETURN});
+    setMenu(one, "Title\r\nRecord=" + binFolder() + "\\launch_recorder.exe");
+    showMenu(one, {VK_DOWN, VK_RETURN});
     ASSERT_TRUE(visit.shown);
     EXPECT_EQ(waitForRecord(1000), "");
 }
 
 TEST_F(Popup, SameInstanceReusesTheMenuOthersRebuild) {
-    setMenu(1, "First=a.exe");
-    setMenu(2, "Second=b.exe");
-    showMenu(1, {VK_ESCAPE});
+    setMenu(one, "First=a.exe");
+    setMenu(two, "Second=b.exe");
+    showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"});
 
-    setMenu(1, "Changed=c.exe");
+    setMenu(one, "Changed=c.exe");
     visit = MenuVisit();
-    showMenu(1, {VK_ESCAPE});
+    showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"}) << "the same instance shows its last build";
 
     visit = MenuVisit();
-    showMenu(2, {VK_ESCAPE});
+    showMenu(two, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
     visit = MenuVisit();
-    showMenu(1, {VK_ESCAPE});
+    showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Changed"}) << "another instance in between rebuilds";
     visit = MenuVisit();
-    showMenu(2, {VK_ESCAPE});
+    showMenu(two, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
 }
 
@@ -323,10 +326,10 @@ BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
 }
 
 TEST_F(Popup, ForeignCommandIdsStartNothing) {
-    setMenu(1, "Record=" + binFolder() + "\\launch_recorder.exe");
-    setMenu(2, "Other=x.exe");
-    showMenu(2, {VK_ESCAPE});
-    showMenu(1, {VK_ESCAPE});
+    setMenu(one, "Record=" + binFolder() + "\\launch_recorder.exe");
+    setMenu(two, "Other=x.exe");
+    showMenu(two, {VK_ESCAPE});
+    showMenu(one, {VK_ESCAPE});
     HWND popup = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
     ASSERT_NE(popup, nullptr) << "the zero-size popup window stays between calls";
@@ -338,26 +341,26 @@ TEST_F(Popup, ForeignCommandIdsStartNothing) {
     pump(200);
     EXPECT_EQ(waitForRecord(1000), "");
     // The plug-in still works afterwards.
-    showMenu(1, {VK_DOWN, VK_RETURN});
+    showMenu(one, {VK_DOWN, VK_RETURN});
     EXPECT_NE(waitForRecord(), "");
 }
 
 TEST_F(Popup, ShutdownEndsThePopupWindowAndActionStillWorks) {
-    setMenu(1, "Only=x.exe");
-    showMenu(1, {VK_ESCAPE});
+    setMenu(one, "Only=x.exe");
+    showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(api.dllshutdown(0), 0);
     HWND popup = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
     EXPECT_EQ(popup, nullptr);
     visit = MenuVisit();
-    showMenu(1, {VK_ESCAPE});
+    showMenu(one, {VK_ESCAPE});
     EXPECT_TRUE(visit.shown);
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Only"});
 }
 
 TEST_F(Popup, EmptyMenuTextShowsAnEmptyMenu) {
-    setMenu(2, "");
-    showMenu(2, {VK_ESCAPE});
+    setMenu(two, "");
+    showMenu(two, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions.size(), 0u);
 }
 
