@@ -411,4 +411,42 @@ TEST_F(Generate, PathsBeyondTheLimitYieldNoEntries) {
     EXPECT_EQ(p.topAfter, joined({"<" + longFolder + "=" + longFolder + ">", "</" + longFolder + ">"}));
 }
 
+// generator-deep holds five nested folders named with 60 "d"s, f.txt in the deepest; made on the Linux side,
+// since the ANSI calls cannot make paths that long. A folder whose pattern is too long yields no entries;
+// an entry whose path is too long has no readable attributes and counts as a file.
+TEST_F(Generate, DeepTreeStopsAtThePathLimit) {
+    const std::string top = binFolder() + "\\generator-deep";
+    const std::string name(60, 'd');
+    ASSERT_TRUE(exists(top + "\\" + name)) << "the deep tree is missing: configure the build again";
+    std::vector<std::string> lines{"<" + top + "=" + top + ">"};
+    bool cut = false;
+    std::string folder = top;
+    std::vector<std::string> closers;
+    for (int level = 1; level <= 6; ++level) {
+        if ((folder + "\\*.*").size() >= MAX_PATH) {
+            cut = true;
+            break;
+        }
+        const std::string entry = level == 6 ? "f.txt" : name;
+        const std::string path = folder + "\\" + entry;
+        if (level == 6 || path.size() >= MAX_PATH) {
+            cut = cut || level < 6;
+            lines.push_back(entry + "=.\\" + entry);
+            break;
+        }
+        lines.push_back("<" + entry + "=" + path + ">");
+        closers.insert(closers.begin(), "</" + entry + ">");
+        folder = path;
+    }
+    ASSERT_TRUE(cut) << "the tree does not reach the path limit from " << top;
+    lines.insert(lines.end(), closers.begin(), closers.end());
+    lines.push_back("</" + top + ">");
+
+    Press p;
+    p.folderText = top;
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    EXPECT_EQ(p.topAfter, joined(lines));
+    EXPECT_FALSE(p.temporaryFileAfter);
+}
+
 } // namespace
