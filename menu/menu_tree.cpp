@@ -46,6 +46,15 @@ std::string trimSpaces(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+static void trimSpacesInPlace(std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    size_t begin = 0;
+    while (begin < end && text[begin] == ' ') ++begin;
+    if (end < text.size()) text.resize(end);
+    if (begin > 0) text.erase(0, begin);
+}
+
 static bool equalsLineTag(const std::string& s) {
     static const char tag[] = "<LINE>";
     if (s.size() != 6) return false;
@@ -80,30 +89,39 @@ static int32_t commandIdOfLine(size_t line) {
 }
 
 // Appends an entry; a caption of exactly "-" always becomes a separator.
-static void addEntry(int32_t menu, EntryKind kind, std::string caption, int32_t commandId, int32_t submenu) {
-    MenuEntry entry;
-    if (caption == "-") {
-        entry.caption = "-";
-    } else {
-        entry.kind = kind;
-        entry.caption = std::move(caption);
-        entry.commandId = kind == EntryKind::Command ? commandId : 0;
-        entry.submenu = kind == EntryKind::Submenu ? submenu : 0;
+static void addEntry(int32_t menu, EntryKind kind, const char* caption, size_t length, int32_t commandId,
+                     int32_t submenu) {
+    std::vector<MenuEntry>& entries = menuEntries[size_t(menu)];
+    entries.emplace_back();
+    MenuEntry& entry = entries.back();
+    if (length == 1 && caption[0] == '-') {
+        entry.caption.assign(1, '-');
+        return;
     }
-    menuEntries[size_t(menu)].push_back(std::move(entry));
+    entry.kind = kind;
+    entry.caption.assign(caption, length);
+    if (kind == EntryKind::Command) entry.commandId = commandId;
+    if (kind == EntryKind::Submenu) entry.submenu = submenu;
 }
+
+static void addEntry(int32_t menu, EntryKind kind, const std::string& caption, int32_t commandId, int32_t submenu) {
+    addEntry(menu, kind, caption.data(), caption.size(), commandId, submenu);
+}
+
+static void addSeparator(int32_t menu) { addEntry(menu, EntryKind::Separator, "-", 1, 0, 0); }
 
 void buildMenuTree(const std::string& openFolderText) {
     int32_t current = 0;
     const size_t lineCount = menuLines.size() - 1;
+    menuEntries[0].reserve(lineCount < 64 ? lineCount : 64);
     for (size_t j = 1; j <= lineCount; ++j) {
         std::string& line = menuLines[j];
-        if (!line.empty() && (line.front() == ' ' || line.back() == ' ')) line = trimSpaces(line);
+        trimSpacesInPlace(line);
         switch (classifyLine(line)) {
         case LineKind::EndOfMenu:
             return;
         case LineKind::Separator:
-            addEntry(current, EntryKind::Separator, "-", 0, 0);
+            addSeparator(current);
             break;
         case LineKind::Closer:
             current = submenuParents[size_t(current)];
@@ -114,13 +132,14 @@ void buildMenuTree(const std::string& openFolderText) {
             submenuParents.push_back(current);
             submenuFolders.emplace_back();
             menuEntries.emplace_back();
+            menuEntries.back().reserve(8);
             size_t eq = line.find('=');
             if (eq != std::string::npos) {
                 addEntry(current, EntryKind::Submenu, stripAngles(line.substr(0, eq)), 0, n);
                 size_t folderStart = line.find_first_not_of(" \\", eq + 1);
                 if (folderStart != std::string::npos) submenuFolders[size_t(n)] = line.substr(folderStart);
                 addEntry(n, EntryKind::Command, openFolderText, commandIdOfLine(j), 0);
-                addEntry(n, EntryKind::Separator, "-", 0, 0);
+                addSeparator(n);
             } else {
                 addEntry(current, EntryKind::Submenu, stripAngles(line), 0, n);
             }
@@ -129,9 +148,12 @@ void buildMenuTree(const std::string& openFolderText) {
         }
         case LineKind::Item: {
             size_t eq = line.find('=');
-            addEntry(current, EntryKind::Command, eq == std::string::npos ? line : line.substr(0, eq),
+            addEntry(current, EntryKind::Command, line.data(), eq == std::string::npos ? line.size() : eq,
                      commandIdOfLine(j), 0);
-            if (j >= itemSubmenus.size()) itemSubmenus.resize(j + 1, 0);
+            if (j >= itemSubmenus.size()) {
+                if (itemSubmenus.capacity() < menuLines.size()) itemSubmenus.reserve(menuLines.size());
+                itemSubmenus.resize(j + 1, 0);
+            }
             itemSubmenus[j] = current;
             break;
         }
