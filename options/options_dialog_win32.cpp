@@ -1,9 +1,393 @@
-// The options dialog (to come).
+// The options dialog: input_configure's resizable, always-on-top dialog for one instance's menu text and
+// open-folder caption, built from an in-memory template and run in a message loop of its own.
+#include "options/options_win32.h"
+#include "options/anchor.h"
+#include "options/sample_menu.h"
+#include "plugin/instance_table.h"
 #include "plugin/plugin_win32.h"
+
+#include <string>
+#include <vector>
 
 namespace lauvik {
 
-void configureInstance(int32_t) {}
-void releaseOptionsState() {}
+// Kept from one opening to the next while the library stays loaded.
+HWND optionsDialog = nullptr;
+int32_t lastDialogX = 0, lastDialogY = 0;     // dialog units, relative to the owner's client area
+int32_t minTrackWidth = 0, minTrackHeight = 0; // pixels
+HWND savedFocus = nullptr;
+
+namespace {
+
+constexpr DWORD dialogStyle = 0x94CC28D4 & ~WS_VISIBLE;
+constexpr DWORD dialogExStyle = 0x00010108;
+constexpr int templateX = 152, templateY = 118, templateWidth = 340, templateHeight = 325;
+
+enum ControlId : int32_t {
+    fileTypesCheck = 1001,
+    fileTypesBox = 1002,
+    browseButton = 1003,
+    generateButton = 1004,
+    folderBox = 1005,
+    cancelButton = 1006,
+    okButton = 1007,
+    topBox = 1008,
+    bottomBox = 1009,
+    captionLabel = 1010,
+    captionBox = 1011,
+    sizeGrip = 1012,
+};
+
+struct ControlRow {
+    int32_t id;
+    const char* className;
+    DWORD style;
+    DWORD exStyle;
+    const char* text;
+    int x, y, width, height;
+    int fontPoints;
+};
+
+// In creation (and tab) order; the size grip comes last, once the fonts are set.
+const ControlRow controlRows[] = {
+    {folderBox, "EDIT", 0x50030080, WS_EX_CLIENTEDGE, "", 16, 9, 221, 13, 9},
+    {browseButton, "BUTTON", 0x50030F00, 0, "...", 241, 10, 16, 13, 8},
+    {fileTypesCheck, "BUTTON", 0x50030D03, 0, "Limit to these file types:", 19, 25, 91, 10, 8},
+    {fileTypesBox, "EDIT", 0x50030080, WS_EX_CLIENTEDGE, "", 110, 24, 72, 13, 9},
+    {captionLabel, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, "Open Folder\" text:", 45, 40, 65, 10, 8},
+    {captionBox, "EDIT", 0x50030080, WS_EX_CLIENTEDGE, "", 110, 39, 72, 13, 9},
+    {generateButton, "BUTTON", 0x50030F00, 0, "Generate", 269, 17, 50, 25, 10},
+    {topBox, "EDIT", 0x50331884, WS_EX_CLIENTEDGE, "", 10, 56, 320, 54, 9},
+    {bottomBox, "EDIT", 0x50331084, WS_EX_CLIENTEDGE, "", 10, 116, 320, 180, 9},
+    {okButton, "BUTTON", 0x50034F01, 0, "&OK", 106, 304, 56, 16, 10},
+    {cancelButton, "BUTTON", 0x50014F00, 0, "C&ancel", 170, 304, 56, 16, 10},
+};
+constexpr DWORD sizeGripStyle = 0x56020014;
+
+struct AnchorCall {
+    const char* verb;
+    int32_t id;
+};
+const AnchorCall sizeCalls[] = {
+    {"Initialize", 0},        {"Scale-H", folderBox},    {"Move-H", browseButton},  {"Scale-H", fileTypesBox},
+    {"Scale-H", captionBox},  {"Move-H", generateButton}, {"Scale-H", topBox},       {"Scale-V", bottomBox},
+    {"Scale-H", bottomBox},   {"Move-H", cancelButton},  {"Move-V", cancelButton},  {"Move-H", okButton},
+    {"Move-V", okButton},     {"Move-V", sizeGrip},      {"Move-H", sizeGrip},      {"Repaint", 0},
+};
+
+// State of the opening in progress.
+int32_t editedInstance = 0;
+HWND routedDialog = nullptr; // messages of this dialog go to the handler first
+HWND dialogOwner = nullptr;
+int32_t endValue = 0;
+
+class FontHandle {
+public:
+    explicit FontHandle(HFONT font) : font_(font) {}
+    ~FontHandle() {
+        if (font_) DeleteObject(font_);
+    }
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_;
+};
+
+void appendText(std::vector<WORD>& out, const char* text) {
+    for (const char* p = text; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
+    out.push_back(0);
+}
+
+// DLGTEMPLATE without items, then menu, class, title and the DS_SETFONT font, all as 16-bit words.
+std::vector<WORD> dialogTemplate() {
+    std::vector<WORD> t;
+    auto dword = [&t](DWORD v) {
+        t.push_back(LOWORD(v));
+        t.push_back(HIWORD(v));
+    };
+    dword(dialogStyle);
+    dword(dialogExStyle);
+    t.push_back(0); // no items: the controls are created one by one
+    t.push_back(static_cast<WORD>(templateX));
+    t.push_back(static_cast<WORD>(templateY));
+    t.push_back(static_cast<WORD>(templateWidth));
+    t.push_back(static_cast<WORD>(templateHeight));
+    t.push_back(0); // no menu
+    t.push_back(0); // the standard dialog class
+    appendText(t, "Lauvik Options");
+    t.push_back(8);
+    appendText(t, "MS Sans Serif");
+    return t;
+}
+
+HWND createControl(HWND dialog, const char* className, DWORD style, DWORD exStyle, const char* text, int32_t id,
+                   int x, int y, int width, int height) {
+    // Position and size are mapped each on its own, as the system does for a dialog template's items: mapping
+    // the right and bottom edges instead can make a control one unit taller or wider than its row.
+    RECT r = {x, y, width, height};
+    MapDialogRect(dialog, &r);
+    return CreateWindowExA(exStyle, className, text, style, r.left, r.top, r.right, r.bottom, dialog,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), pluginModule(), nullptr);
+}
+
+std::string windowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    if (length <= 0) return std::string();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(window, buffer.data(), length + 1);
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+void endOptionsDialog(HWND dialog, int32_t value) {
+    EnableWindow(dialogOwner, TRUE);
+    endValue = value;
+    DestroyWindow(dialog);
+}
+
+// The dialog's window position relative to its owner's client area, in dialog units.
+void rememberDialogPosition(HWND dialog) {
+    RECT r;
+    if (!GetWindowRect(dialog, &r)) return;
+    POINT corner = {r.left, r.top};
+    ScreenToClient(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, GWLP_HWNDPARENT)), &corner);
+    POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
+    lastDialogX = units.x;
+    lastDialogY = units.y;
+}
+
+void initDialog(HWND dialog) {
+    const std::string sample = sampleMenuText();
+    SendMessageA(GetDlgItem(dialog, topBox), EM_SETLIMITTEXT, 5000000, 0);
+    SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, 5000000, 0);
+    SetWindowTextA(GetDlgItem(dialog, topBox), sample.c_str());
+    if (isInstanceId(editedInstance)) {
+        InstanceRecord& record = instanceRecord(editedInstance);
+        record.menuText = decodeLineBreaks(record.menuText);
+        SetWindowTextA(GetDlgItem(dialog, bottomBox), record.menuText.c_str());
+    }
+    SetWindowTextA(GetDlgItem(dialog, fileTypesBox), "exe|txt|jpg");
+    if (isInstanceId(editedInstance)) {
+        InstanceRecord& record = instanceRecord(editedInstance);
+        if (record.openFolderText[0] == '\0') storeOpenFolderText(record, "Open Folder");
+        SetWindowTextA(GetDlgItem(dialog, captionBox), openFolderTextOf(record).c_str());
+    }
+    EnableWindow(GetDlgItem(dialog, fileTypesBox), FALSE);
+}
+
+void storeEdits(HWND dialog) {
+    const std::string menu = windowText(GetDlgItem(dialog, bottomBox));
+    const std::string caption = windowText(GetDlgItem(dialog, captionBox));
+    // Reached afresh: the host may have added instances (and moved the table) while the dialog was open.
+    if (!isInstanceId(editedInstance)) return;
+    InstanceRecord& record = instanceRecord(editedInstance);
+    record.menuText = menu;
+    storeOpenFolderText(record, caption);
+}
+
+void command(HWND dialog, int32_t id, int32_t code) {
+    const bool pressed = code == 0 || code == 1; // BN_CLICKED, or an accelerator
+    switch (id) {
+    case fileTypesCheck:
+        EnableWindow(GetDlgItem(dialog, fileTypesBox),
+                     SendMessageA(GetDlgItem(dialog, fileTypesCheck), BM_GETCHECK, 0, 0) != 0);
+        break;
+    case browseButton:
+        if (pressed) {
+            const std::string folder = browseForFolder(dialog, "Select a folder to use for the menu:", "C:\\", 0);
+            // The browser ran a message loop of its own: the dialog may be gone.
+            if (IsWindow(dialog)) SetWindowTextA(GetDlgItem(dialog, folderBox), folder.c_str());
+        }
+        break;
+    case generateButton:
+        if (pressed) runGenerateCommand(dialog);
+        break;
+    case IDCANCEL:
+    case cancelButton:
+        if (pressed) endOptionsDialog(dialog, 0);
+        break;
+    case okButton:
+        if (pressed) {
+            storeEdits(dialog);
+            endOptionsDialog(dialog, 1);
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+HFONT makeArialFont(int points) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTA font = {};
+    font.lfHeight = -(points * dpi / 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
+    return CreateFontIndirectA(&font);
+}
+
+INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    rememberDialogPosition(dialog);
+    switch (message) {
+    case WM_INITDIALOG: initDialog(dialog); return 0;
+    case WM_SIZE:
+        for (const AnchorCall& call : sizeCalls) anchorControl(dialog, call.id, call.verb);
+        return 0;
+    case WM_GETMINMAXINFO: {
+        if (minTrackWidth == 0 || minTrackHeight == 0) {
+            RECT r;
+            if (GetWindowRect(dialog, &r)) {
+                POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
+                POINT pixels = pixelsFromDialogUnits(dialog, units.x, units.y);
+                minTrackWidth = pixels.x;
+                minTrackHeight = pixels.y;
+            }
+        }
+        if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+            info->ptMinTrackSize.x = minTrackWidth;
+            info->ptMinTrackSize.y = minTrackHeight;
+        }
+        return 0;
+    }
+    case WM_NCACTIVATE:
+        if (wParam == 0) {
+            savedFocus = GetFocus();
+        } else if (savedFocus) {
+            SetFocus(savedFocus);
+            savedFocus = nullptr;
+        }
+        return 0;
+    case WM_HELP: {
+        const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
+        const int id = help ? help->iCtrlId : 0;
+        showHelpPopup(id == cancelButton ? "Discard any changes and exit."
+                      : id == okButton   ? "Save the settings and exit."
+                                         : "");
+        return 1;
+    }
+    case WM_COMMAND: command(dialog, LOWORD(wParam), HIWORD(wParam)); return 0;
+    default: return 0;
+    }
+}
+
+namespace {
+
+INT_PTR routeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (dialog != routedDialog) return FALSE; // still being built: the standard processing only
+    const INT_PTR result = optionsDialogHandler(dialog, message, wParam, lParam);
+    if (result != 0) {
+        if (GetWindowLongPtrA(dialog, DWLP_MSGRESULT) == 0) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+        return result;
+    }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        endOptionsDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return routeMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        return FALSE; // nothing thrown may reach the system's dialog code
+    }
+}
+
+} // namespace
+
+int32_t runOptionsDialog(HWND owner) {
+    editedInstance = currentInstance;
+    dialogOwner = owner;
+    endValue = 0;
+    routedDialog = nullptr;
+
+    const std::vector<WORD> layout = dialogTemplate();
+    HWND dialog = CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
+                                             owner, optionsDialogProc, 0);
+    if (!dialog) return 0;
+
+    for (const ControlRow& row : controlRows) {
+        createControl(dialog, row.className, row.style, row.exStyle, row.text, row.id, row.x, row.y, row.width,
+                      row.height);
+        if (row.id == okButton) SendMessageA(dialog, DM_SETDEFID, okButton, 0);
+    }
+
+    const FontHandle font8(makeArialFont(8)), font9(makeArialFont(9)), font10(makeArialFont(10));
+    SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font8.get()), 0);
+    for (const ControlRow& row : controlRows) {
+        const HFONT font = row.fontPoints == 8 ? font8.get() : row.fontPoints == 9 ? font9.get() : font10.get();
+        SendMessageA(GetDlgItem(dialog, row.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    }
+
+    RECT client;
+    GetClientRect(dialog, &client);
+    const POINT clientUnits = dialogUnitsFromPixels(dialog, client.right, client.bottom);
+    createControl(dialog, "SCROLLBAR", sizeGripStyle, 0, "", sizeGrip, 0, 0, clientUnits.x, clientUnits.y);
+
+    if (lastDialogX > 0 && lastDialogY > 0) {
+        POINT position = pixelsFromDialogUnits(dialog, lastDialogX, lastDialogY);
+        POINT origin = {0, 0};
+        ClientToScreen(owner, &origin);
+        SetWindowPos(dialog, nullptr, position.x + origin.x, position.y + origin.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+
+    optionsDialog = dialog;
+    optionsDialogHandler(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
+    GetClientRect(dialog, &client);
+    optionsDialogHandler(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    routedDialog = dialog;
+    ShowWindow(dialog, SW_SHOW);
+
+    // Never blocks: the host's windows keep working while the dialog is open.
+    bool quitTaken = false;
+    WPARAM quitCode = 0;
+    while (IsWindow(dialog)) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            Sleep(1);
+            continue;
+        }
+        if (message.message == WM_QUIT) { // meant for the host's loop: handed back once the dialog is gone
+            quitTaken = true;
+            quitCode = message.wParam;
+            continue;
+        }
+        if (IsWindow(dialog) && IsDialogMessageA(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    routedDialog = nullptr;
+    if (quitTaken) PostQuitMessage(static_cast<int>(quitCode));
+    return endValue;
+}
+
+void configureInstance(int32_t id) {
+    if (optionsDialog) {
+        RECT r;
+        if (GetWindowRect(optionsDialog, &r) && r.bottom != r.top) return; // open already: left as it is
+    }
+    currentInstance = id;
+    runOptionsDialog(hostWindow);
+}
+
+void releaseOptionsState() {
+    releaseHelpPopup();
+    optionsDialog = nullptr;
+    lastDialogX = lastDialogY = 0;
+    minTrackWidth = minTrackHeight = 0;
+    savedFocus = nullptr;
+    editedInstance = 0;
+    routedDialog = nullptr;
+    dialogOwner = nullptr;
+    endValue = 0;
+    releaseAnchorState();
+}
 
 } // namespace lauvik

@@ -1,0 +1,79 @@
+// The anchoring's geometry source on a real dialog: window rectangles measured and set in dialog units.
+#include "options/anchor.h"
+#include "options/options_win32.h"
+
+namespace lauvik {
+
+POINT pixelsFromDialogUnits(HWND dialog, int32_t x, int32_t y) {
+    RECT r = {x, y, x, y};
+    if (!MapDialogRect(dialog, &r)) return POINT{0, 0};
+    return POINT{r.left, r.top};
+}
+
+POINT dialogUnitsFromPixels(HWND dialog, int32_t x, int32_t y) {
+    RECT per1024 = {0, 0, 1024, 1024};
+    if (!MapDialogRect(dialog, &per1024)) return POINT{0, 0};
+    return POINT{pixelsToDialogUnits(x, per1024.right), pixelsToDialogUnits(y, per1024.bottom)};
+}
+
+namespace {
+
+struct DialogGeometry : GeometrySource {
+    HWND dialog;
+    explicit DialogGeometry(HWND d) : dialog(d) {}
+
+    void dialogSize(int32_t& width, int32_t& height) override {
+        RECT r;
+        if (!GetWindowRect(dialog, &r)) r = RECT{};
+        POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
+        width = units.x;
+        height = units.y;
+    }
+    void controlPosition(int32_t id, int32_t& x, int32_t& y) override {
+        x = y = 0;
+        HWND control = GetDlgItem(dialog, id);
+        RECT r;
+        if (!control || !GetWindowRect(control, &r)) return;
+        POINT corner = {r.left, r.top};
+        ScreenToClient(dialog, &corner);
+        POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
+        x = units.x;
+        y = units.y;
+    }
+    void controlSize(int32_t id, int32_t& width, int32_t& height) override {
+        width = height = 0;
+        HWND control = GetDlgItem(dialog, id);
+        RECT r;
+        if (!control || !GetWindowRect(control, &r)) return;
+        POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
+        width = units.x;
+        height = units.y;
+    }
+    void moveControl(int32_t id, int32_t x, int32_t y) override {
+        HWND control = GetDlgItem(dialog, id);
+        if (!control) return;
+        POINT p = pixelsFromDialogUnits(dialog, x, y);
+        SetWindowPos(control, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    void sizeControl(int32_t id, int32_t width, int32_t height) override {
+        HWND control = GetDlgItem(dialog, id);
+        if (!control) return;
+        POINT p = pixelsFromDialogUnits(dialog, width, height);
+        SetWindowPos(control, nullptr, 0, 0, p.x, p.y, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    void repaintControl(int32_t id) override {
+        HWND control = GetDlgItem(dialog, id);
+        if (!control) return;
+        InvalidateRect(control, nullptr, FALSE);
+        UpdateWindow(control);
+    }
+};
+
+} // namespace
+
+void anchorControl(HWND dialog, int32_t id, const char* verb) {
+    DialogGeometry geometry(dialog);
+    anchorControl(geometry, id, verb);
+}
+
+} // namespace lauvik
