@@ -1,0 +1,497 @@
+// The options dialog through the real Lauvik.dll under Wine and Xvfb: layout, what OK, Cancel, Escape and the
+// close box store, re-entry, anchoring on resize, minimum size, remembered position, WM_QUIT, the folder
+// picker and our own help popup (Wine's HTML Help shows no text popups).
+#include "options_driver.h"
+
+#include "options/sample_menu.h"
+
+#include <string>
+#include <vector>
+
+using namespace options_driver;
+
+namespace {
+
+struct ControlRow {
+    int id;
+    const char* className;
+    LONG style; // as created, before the dialog is shown
+    const char* text;
+    int fontPoints; // 0: no font of its own
+    UnitRect rect;
+};
+
+// In creation order, which is the order of the dialog's children.
+const ControlRow controlRows[] = {
+    {1005, "Edit", 0x50030080, "", 9, {16, 9, 221, 13}},
+    {1003, "Button", 0x50030F00, "...", 8, {241, 10, 16, 13}},
+    {1001, "Button", 0x50030D03, "Limit to these file types:", 8, {19, 25, 91, 10}},
+    {1002, "Edit", 0x50030080 | WS_DISABLED, "exe|txt|jpg", 9, {110, 24, 72, 13}},
+    {1010, "Static", 0x50000000, "Open Folder\" text:", 8, {45, 40, 65, 10}},
+    {1011, "Edit", 0x50030080, "Open Folder", 9, {110, 39, 72, 13}},
+    {1004, "Button", 0x50030F00, "Generate", 10, {269, 17, 50, 25}},
+    {1008, "Edit", 0x50331884, nullptr, 9, {10, 56, 320, 54}}, // the sample, checked on its own
+    {1009, "Edit", 0x50331084, "", 9, {10, 116, 320, 180}},
+    {1007, "Button", 0x50034F01, "&OK", 10, {106, 304, 56, 16}},
+    {1006, "Button", 0x50014F00, "C&ancel", 10, {170, 304, 56, 16}},
+    {1012, "ScrollBar", 0x56020014, "", 0, {0, 0, 0, 0}}, // the grip: checked on its own
+};
+
+int expectedFontHeight(int points) {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return -(points * dpi / 72);
+}
+
+void checkLayout(HWND dialog) {
+    EXPECT_EQ(textOf(dialog), "Lauvik Options");
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), 0x94CC28D4u);
+    const DWORD exStyle = GetWindowLongA(dialog, GWL_EXSTYLE);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_EQ(exStyle & 0x00010108u, 0x00010108u) << std::hex << exStyle;
+    EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, GWLP_HWNDPARENT)), GetParent(dialog));
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), 1007);
+
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const ControlRow& row : controlRows) {
+        SCOPED_TRACE("control " + std::to_string(row.id));
+        ASSERT_NE(child, nullptr) << "fewer children than controls";
+        EXPECT_EQ(GetDlgCtrlID(child), row.id) << "creation order";
+        HWND control = GetDlgItem(dialog, row.id);
+        char name[32] = {};
+        GetClassNameA(control, name, sizeof name);
+        EXPECT_EQ(lstrcmpiA(name, row.className), 0) << name;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), static_cast<DWORD>(row.style))
+            << std::hex << GetWindowLongA(control, GWL_STYLE);
+        if (row.text) {
+            EXPECT_EQ(textOf(control), row.text);
+        }
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+        if (row.fontPoints == 0) {
+            EXPECT_EQ(font, nullptr);
+        } else {
+            LOGFONTA logFont = {};
+            ASSERT_TRUE(GetObjectA(font, sizeof logFont, &logFont));
+            EXPECT_EQ(logFont.lfHeight, expectedFontHeight(row.fontPoints));
+            EXPECT_STREQ(logFont.lfFaceName, "Arial");
+            EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+        }
+        if (row.rect.w) {
+            EXPECT_EQ(controlUnits(dialog, row.id), row.rect);
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr) << "more children than controls";
+
+    // The grip sits in the client area's lower right corner.
+    RECT client, grip;
+    GetClientRect(dialog, &client);
+    GetWindowRect(GetDlgItem(dialog, 1012), &grip);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&grip), 2);
+    EXPECT_EQ(grip.right, client.right);
+    EXPECT_EQ(grip.bottom, client.bottom);
+    EXPECT_GT(grip.left, 0);
+
+    const std::string top = itemText(dialog, 1008);
+    EXPECT_EQ(top, lauvik::sampleMenuText());
+    size_t lines = 1;
+    for (size_t at = top.find("\r\n"); at != std::string::npos; at = top.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 41u);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1008), EM_GETLIMITTEXT, 0, 0), 5000000);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1009), EM_GETLIMITTEXT, 0, 0), 5000000);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1001), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+class OptionsDialog : public OptionsFixture {};
+
+TEST_F(OptionsDialog, OpensWithTheLayoutAndFirstOpeningIsCentred) {
+    RECT dialogRect = {}, work = {};
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            checkLayout(dialog);
+            GetWindowRect(dialog, &dialogRect);
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoA(MonitorFromWindow(host, MONITOR_DEFAULTTONEAREST), &monitor);
+            work = monitor.rcWork;
+            return true;
+        },
+        [&](HWND dialog) { // the check box enables the file-types box, which keeps its text
+            click(dialog, 1001);
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1002)));
+            setItemText(dialog, 1002, "doc");
+            click(dialog, 1001);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1002)));
+            EXPECT_EQ(itemText(dialog, 1002), "doc");
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (work.left + work.right) / 2, 2);
+    EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (work.top + work.bottom) / 2, 2);
+}
+
+TEST_F(OptionsDialog, OkStoresTheBoxesAndTheCaptionCutTo47) {
+    const std::string caption60 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" + std::string();
+    ASSERT_EQ(caption60.size(), 62u);
+    const std::string caption = caption60.substr(0, 60);
+    std::vector<Step> edit = {
+        [&](HWND dialog) {
+            if (!dialog) return false;
+            setItemText(dialog, 1009, "First=a.exe%bSecond=b.exe\r\nThird=c.exe");
+            setItemText(dialog, 1011, caption);
+            return true;
+        },
+        press(1007),
+    };
+    EXPECT_EQ(configure(api, 1, edit), 0);
+
+    std::string menu, shown;
+    EXPECT_EQ(configure(api, 1, {readBoxes(menu, shown), press(1006)}), 0);
+    EXPECT_EQ(menu, "First=a.exe\r\nSecond=b.exe\r\nThird=c.exe") << "\"%b\" opens as a line break";
+    EXPECT_EQ(shown, caption.substr(0, 47));
+
+    std::string other, otherCaption;
+    EXPECT_EQ(configure(api, 2, {readBoxes(other, otherCaption), press(1006)}), 0);
+    EXPECT_EQ(other, "") << "instance 2 untouched";
+    EXPECT_EQ(otherCaption, "Open Folder");
+}
+
+TEST_F(OptionsDialog, EnterInASingleLineBoxPressesOk) {
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog) return false;
+            setItemText(dialog, 1009, "Saved=by.enter");
+            SetFocus(GetDlgItem(dialog, 1005));
+            PostMessageA(GetDlgItem(dialog, 1005), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+            PostMessageA(GetDlgItem(dialog, 1005), WM_KEYUP, VK_RETURN, 0xC01C0001);
+            return true;
+        },
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    std::string menu, caption;
+    EXPECT_EQ(configure(api, 1, {readBoxes(menu, caption), press(1006)}), 0);
+    EXPECT_EQ(menu, "Saved=by.enter");
+}
+
+TEST_F(OptionsDialog, CancelEscapeAndCloseBoxStoreNothing) {
+    struct Way {
+        const char* name;
+        Step end;
+    };
+    const std::vector<Way> ways = {
+        {"Cancel button", press(1006)},
+        {"Escape", [](HWND dialog) {
+             SetFocus(GetDlgItem(dialog, 1005));
+             PostMessageA(GetDlgItem(dialog, 1005), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+             PostMessageA(GetDlgItem(dialog, 1005), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+             return true;
+         }},
+        {"close box", [](HWND dialog) {
+             PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+             return true;
+         }},
+    };
+    // Something stored first, to be kept.
+    EXPECT_EQ(configure(api, 1,
+                        {[](HWND dialog) {
+                             if (!dialog) return false;
+                             setItemText(dialog, 1009, "Kept=kept.exe");
+                             setItemText(dialog, 1011, "Kept caption");
+                             return true;
+                         },
+                         press(1007)}),
+              0);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::vector<Step> steps = {
+            [](HWND dialog) {
+                if (!dialog) return false;
+                setItemText(dialog, 1009, "Lost=lost.exe");
+                setItemText(dialog, 1011, "Lost caption");
+                return true;
+            },
+            way.end,
+        };
+        EXPECT_EQ(configure(api, 1, steps), 0);
+        std::string menu, caption;
+        EXPECT_EQ(configure(api, 1, {readBoxes(menu, caption), press(1006)}), 0);
+        EXPECT_EQ(menu, "Kept=kept.exe");
+        EXPECT_EQ(caption, "Kept caption");
+    }
+}
+
+TEST_F(OptionsDialog, NestedConfigureReturnsAtOnceAndOkStillStoresIntoTheFirst) {
+    HWND opened = nullptr;
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog) return false;
+            opened = dialog;
+            setItemText(dialog, 1009, "One=one.exe");
+            DWORD start = GetTickCount();
+            EXPECT_EQ(api.input_configure(2, 0), 0);
+            EXPECT_LT(GetTickCount() - start, 1000u);
+            EXPECT_EQ(findOptionsDialog(), dialog) << "the open dialog is left as it is";
+            EXPECT_EQ(itemText(dialog, 1009), "One=one.exe");
+            return true;
+        },
+        press(1007),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    std::string menu1, menu2, caption;
+    EXPECT_EQ(configure(api, 1, {readBoxes(menu1, caption), press(1006)}), 0);
+    EXPECT_EQ(configure(api, 2, {readBoxes(menu2, caption), press(1006)}), 0);
+    EXPECT_EQ(menu1, "One=one.exe");
+    EXPECT_EQ(menu2, "");
+}
+
+// The pixel size whose dialog-unit size is the given one (the nearest pixel count that converts to it).
+int pixelsFor(int units, int per) {
+    int pixels = units * per / 1024;
+    while (toUnits(pixels, per) < units) ++pixels;
+    while (toUnits(pixels - 1, per) >= units) --pixels;
+    return pixels;
+}
+
+TEST_F(OptionsDialog, ResizeMovesAndStretchesAndStopsAtTheOpeningSize) {
+    POINT base = {};
+    RECT opening = {};
+    const int grown[][2] = {{40, 20}};
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            base = dialogSizeUnits(dialog);
+            GetWindowRect(dialog, &opening);
+            UnitRect grip = controlUnits(dialog, 1012);
+            POINT p = per1024(dialog);
+            SetWindowPos(dialog, nullptr, 0, 0, pixelsFor(base.x + grown[0][0], p.x),
+                         pixelsFor(base.y + grown[0][1], p.y), SWP_NOMOVE | SWP_NOZORDER);
+            POINT now = dialogSizeUnits(dialog);
+            EXPECT_EQ(now.x - base.x, 40);
+            EXPECT_EQ(now.y - base.y, 20);
+            struct Expect {
+                int id;
+                UnitRect rect;
+            };
+            const Expect expected[] = {
+                {1005, {16, 9, 261, 13}},   {1003, {281, 10, 16, 13}},   {1001, {19, 25, 91, 10}},
+                {1002, {110, 24, 112, 13}}, {1010, {45, 40, 65, 10}},    {1011, {110, 39, 112, 13}},
+                {1004, {309, 17, 50, 25}},  {1008, {10, 56, 360, 54}},   {1009, {10, 116, 360, 200}},
+                {1007, {146, 324, 56, 16}}, {1006, {210, 324, 56, 16}},
+                {1012, {grip.x + 40, grip.y + 20, grip.w, grip.h}},
+            };
+            for (const Expect& e : expected) EXPECT_EQ(controlUnits(dialog, e.id), e.rect) << "control " << e.id;
+            return true;
+        },
+        [&](HWND dialog) { // dragged inward: no smaller than at the first opening
+            MINMAXINFO info = {};
+            SendMessageA(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            EXPECT_NEAR(info.ptMinTrackSize.x, opening.right - opening.left, 1);
+            EXPECT_NEAR(info.ptMinTrackSize.y, opening.bottom - opening.top, 1);
+            SetWindowPos(dialog, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+            RECT r;
+            GetWindowRect(dialog, &r);
+            EXPECT_EQ(r.right - r.left, info.ptMinTrackSize.x);
+            EXPECT_EQ(r.bottom - r.top, info.ptMinTrackSize.y);
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+
+    // The next opening replays the recording at its opening size: every control where it was created.
+    std::vector<Step> again = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            EXPECT_EQ(dialogSizeUnits(dialog).x, base.x);
+            for (const ControlRow& row : controlRows) {
+                if (row.rect.w) {
+                    EXPECT_EQ(controlUnits(dialog, row.id), row.rect) << "control " << row.id;
+                }
+            }
+            MINMAXINFO info = {};
+            SendMessageA(dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            EXPECT_NEAR(info.ptMinTrackSize.x, opening.right - opening.left, 1);
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, again), 0);
+}
+
+POINT clientOrigin(HWND window) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    return origin;
+}
+
+TEST_F(OptionsDialog, ReopensWhereItWasClosedRelativeToTheHost) {
+    POINT placed = {}, centred = {};
+    std::vector<Step> first = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            RECT r;
+            GetWindowRect(dialog, &r);
+            centred = POINT{r.left, r.top};
+            POINT origin = clientOrigin(host);
+            RECT offset = {60, 40, 60, 40};
+            MapDialogRect(dialog, &offset);
+            SetWindowPos(dialog, nullptr, origin.x + offset.left, origin.y + offset.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+            placed = POINT{offset.left, offset.top};
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, first), 0);
+
+    SetWindowPos(host, nullptr, 130, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT reopened = {};
+    std::vector<Step> second = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            RECT r;
+            GetWindowRect(dialog, &r);
+            POINT origin = clientOrigin(host);
+            reopened = POINT{r.left - origin.x, r.top - origin.y};
+            // Left at the host's client edge: the next opening is centred again.
+            SetWindowPos(dialog, nullptr, origin.x, origin.y + 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, second), 0);
+    EXPECT_EQ(reopened.x, placed.x);
+    EXPECT_EQ(reopened.y, placed.y);
+
+    POINT third = {};
+    std::vector<Step> last = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            RECT r;
+            GetWindowRect(dialog, &r);
+            third = POINT{r.left, r.top};
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, last), 0);
+    EXPECT_EQ(third.x, centred.x);
+    EXPECT_EQ(third.y, centred.y);
+}
+
+TEST_F(OptionsDialog, QuitTakenByTheDialogIsPostedAgain) {
+    std::vector<Step> steps = {
+        [](HWND dialog) {
+            if (!dialog) return false;
+            PostQuitMessage(7);
+            return true;
+        },
+        [](HWND) { return true; }, // a tick later: the dialog's loop has taken WM_QUIT
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT lost";
+    EXPECT_EQ(message.wParam, 7u);
+}
+
+HWND findBrowser(HWND dialog) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
+        if (w != dialog && GetWindow(w, GW_OWNER) == dialog && IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+BOOL CALLBACK findTitle(HWND window, LPARAM found) {
+    if (textOf(window) == "Select a folder to use for the menu:") *reinterpret_cast<bool*>(found) = true;
+    return TRUE;
+}
+
+TEST_F(OptionsDialog, CancelledFolderPickerEmptiesTheFolderBox) {
+    bool titled = false;
+    std::vector<Step> steps = {
+        [](HWND dialog) {
+            if (!dialog) return false;
+            setItemText(dialog, 1005, "C:\\before");
+            PostMessageA(GetDlgItem(dialog, 1003), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&](HWND dialog) {
+            HWND browser = findBrowser(dialog);
+            if (!browser) return false;
+            EnumChildWindows(browser, findTitle, reinterpret_cast<LPARAM>(&titled));
+            PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [](HWND dialog) {
+            if (findBrowser(dialog)) return false;
+            EXPECT_EQ(itemText(dialog, 1005), "");
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    EXPECT_TRUE(titled) << "the browser shows the title";
+}
+
+// Wine's hhctrl.ocx shows no text popup: the dialog's help comes up in a popup of the library's own.
+TEST_F(OptionsDialog, HelpShowsOurOwnPopupWhereHtmlHelpCannot) {
+    POINT cursor = {};
+    RECT popupRect = {};
+    COLORREF background = 0;
+    auto help = [](HWND dialog, int id) {
+        HELPINFO info = {};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = id;
+        info.hItemHandle = GetDlgItem(dialog, id);
+        GetCursorPos(&info.MousePos);
+        return SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    };
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            RECT r;
+            GetWindowRect(dialog, &r);
+            SetCursorPos((r.left + r.right) / 2, r.top + 120);
+            GetCursorPos(&cursor);
+            EXPECT_EQ(help(dialog, 1007), 1);
+            return true;
+        },
+        [&](HWND) {
+            HWND popup = FindWindowA("LauvikHelpPopup", nullptr);
+            if (!popup || !IsWindowVisible(popup)) return false;
+            GetWindowRect(popup, &popupRect);
+            HDC dc = GetDC(popup);
+            background = GetPixel(dc, 2, 2);
+            ReleaseDC(popup, dc);
+            PostMessageA(popup, WM_KEYDOWN, VK_SPACE, 0x00390001);
+            return true;
+        },
+        [&](HWND dialog) { // gone at the key; the empty text shows nothing
+            if (FindWindowA("LauvikHelpPopup", nullptr)) return false;
+            EXPECT_EQ(help(dialog, 1005), 1);
+            EXPECT_EQ(FindWindowA("LauvikHelpPopup", nullptr), nullptr);
+            EXPECT_EQ(help(dialog, 1006), 1);
+            return true;
+        },
+        [&](HWND) {
+            HWND popup = FindWindowA("LauvikHelpPopup", nullptr);
+            if (!popup) return false;
+            PostMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            return true;
+        },
+        [&](HWND) { return FindWindowA("LauvikHelpPopup", nullptr) == nullptr; }, // gone at the click
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    EXPECT_NEAR((popupRect.left + popupRect.right) / 2, cursor.x + 25, 1);
+    EXPECT_EQ(popupRect.top, cursor.y + 25);
+    EXPECT_GT(popupRect.right - popupRect.left, 20);
+    EXPECT_EQ(background, RGB(255, 255, 224));
+}
+
+} // namespace
