@@ -3,6 +3,7 @@
 
 #include "plugin/profile_store.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,14 +17,16 @@ struct MemoryProfileStore : lauvik::ProfileStore {
     std::string read(const std::string& key, size_t bufferSize) override {
         auto found = values.find(key);
         if (found == values.end() || bufferSize == 0) return std::string();
-        std::string value = found->second;
+        const std::string& raw = found->second;
         // The reader drops blanks around an unquoted value; matching quotes protect what is inside them.
-        size_t first = value.find_first_not_of(" \t");
-        value = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(" \t") - first + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
-        return value;
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos) return std::string();
+        size_t end = raw.find_last_not_of(" \t") + 1;
+        if (end - first >= 2 && (raw[first] == '"' || raw[first] == '\'') && raw[end - 1] == raw[first]) {
+            ++first;
+            --end;
+        }
+        return raw.substr(first, std::min(end - first, bufferSize - 1));
     }
 
     void write(const std::string& key, const std::string& value) override {
