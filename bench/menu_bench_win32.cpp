@@ -1,0 +1,190 @@
+// Under Wine: the tree of a 10,000-line menu text realised as popup menus, against a bare loop of
+// CreatePopupMenu + InsertMenuItemA making the same entries in the same run (target at most 1.2x);
+// and the latency of the real action export, from the call until the menu window is shown.
+#include "bench/menu_text.h"
+#include "lauvik_api.h"
+#include "menu/menu_tree.h"
+#include "menu/menu_win32.h"
+#include "options/sample_menu.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(frequency.QuadPart);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The same entries as the realisation makes, created with nothing but the two platform calls.
+std::vector<HMENU> bareMenus() {
+    const size_t count = lauvik::menuEntries.size();
+    std::vector<HMENU> menus(count);
+    for (size_t k = 0; k < count; ++k) menus[k] = CreatePopupMenu();
+    MENUITEMINFOA info = {};
+    info.cbSize = offsetof(MENUITEMINFOA, hbmpItem);
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE | MIIM_DATA;
+    for (size_t k = 0; k < count; ++k) {
+        UINT position = 0;
+        for (const lauvik::MenuEntry& e : lauvik::menuEntries[k]) {
+            info.fType = e.kind == lauvik::EntryKind::Separator ? MFT_SEPARATOR : MFT_STRING;
+            info.wID = UINT(e.commandId);
+            info.hSubMenu = e.kind == lauvik::EntryKind::Submenu ? menus[size_t(e.submenu)] : nullptr;
+            info.dwTypeData = const_cast<char*>(e.caption.c_str());
+            info.cch = UINT(e.caption.size());
+            InsertMenuItemA(menus[k], position++, TRUE, &info);
+        }
+    }
+    return menus;
+}
+
+void realisationAgainstBareLoop() {
+    lauvik::splitMenuText(bench::menuTextOfLines(10000));
+    lauvik::resetMenuTables();
+    lauvik::buildMenuTree("Open Folder");
+    std::vector<double> realised, bare;
+    for (int run = 0; run < 11; ++run) {
+        double t0 = now();
+        lauvik::realizeMenuTree();
+        double t1 = now();
+        lauvik::destroyMenuTree();
+        double t2 = now();
+        std::vector<HMENU> menus = bareMenus();
+        double t3 = now();
+        DestroyMenu(menus[0]);
+        if (run > 0) { // the first run warms up
+            realised.push_back(t1 - t0);
+            bare.push_back(t3 - t2);
+        }
+    }
+    double ratio = median(realised) / median(bare);
+    std::printf("BENCH|10,000-line tree to popup menus vs bare CreatePopupMenu+InsertMenuItemA|%.2fx (%.1f ms vs "
+                "%.1f ms)|<= 1.2x|%s\n",
+                ratio, median(realised) * 1000, median(bare) * 1000, ratio <= 1.2 ? "yes" : "no");
+}
+
+// Time of the latest action call's menu window showing up, seen by a hook on this thread.
+double menuShownAt = 0;
+HHOOK hook = nullptr;
+
+LRESULT CALLBACK watchWindows(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+        char cls[16] = {};
+        GetClassNameA(message->hwnd, cls, sizeof cls);
+        if ((pos->flags & SWP_SHOWWINDOW) && std::string(cls) == "#32768" && menuShownAt == 0) {
+            menuShownAt = now();
+            PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageA(message->hwnd, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+        }
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+// Milliseconds from the call to the menu window being shown; the menu is dismissed right away.
+double timeAction(LauvikApi& api, int32_t id) {
+    menuShownAt = 0;
+    double start = now();
+    api.action(id);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return menuShownAt > 0 ? (menuShownAt - start) * 1000 : -1;
+}
+
+void loadMenu(LauvikApi& api, int32_t id, const std::string& text, const std::string& ini) {
+    std::string stored;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            stored += "%b";
+            ++i;
+        } else {
+            stored += text[i];
+        }
+    }
+    std::string section = "Meter" + std::to_string(id);
+    // Chunks below the length at which Wine's ANSI profile writer breaks.
+    int chunk = 1;
+    for (size_t at = 0; at < stored.size(); at += 30000, ++chunk) {
+        std::string key = "LauvikText" + std::to_string(chunk);
+        std::string value = "\"" + stored.substr(at, 30000) + "\"";
+        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), ini.c_str());
+    }
+    api.input_load_settings(id, ini.c_str(), section.c_str());
+}
+
+void actionLatency() {
+    LauvikApi api;
+    if (!api.load()) {
+        std::printf("BENCH|action latency|Lauvik.dll not loaded|-|no\n");
+        return;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LauvikBenchHost";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    std::string ini = std::string(folder) + "lauvik_menu_bench.ini";
+    DeleteFileA(ini.c_str());
+    hook = SetWindowsHookExA(WH_CALLWNDPROC, watchWindows, nullptr, GetCurrentThreadId());
+    SetCursorPos(300, 40);
+
+    struct Text {
+        const char* name;
+        std::string text;
+    };
+    const Text texts[] = {{"41-line sample", lauvik::sampleMenuText()},
+                          {"10,000-line text", bench::menuTextOfLines(10000)}};
+    for (const Text& t : texts) {
+        int32_t a = api.dllstartup(host, 0);
+        int32_t b = api.dllstartup(host, 0);
+        loadMenu(api, a, t.text, ini);
+        loadMenu(api, b, t.text, ini);
+        std::vector<double> first, repeated;
+        for (int run = 0; run < 8; ++run) {
+            // Alternating instances split and build on every call; the same one again reuses its menu.
+            double f = timeAction(api, run % 2 ? b : a);
+            double r = timeAction(api, run % 2 ? b : a);
+            if (run > 0) {
+                first.push_back(f);
+                repeated.push_back(r);
+            }
+        }
+        std::printf("BENCH|action until the menu shows, %s, first call (split + build)|%.1f ms|info|-\n", t.name,
+                    median(first));
+        std::printf("BENCH|action until the menu shows, %s, repeated call (reuse)|%.1f ms|info|-\n", t.name,
+                    median(repeated));
+    }
+    UnhookWindowsHookEx(hook);
+    api.dllshutdown(0);
+    DestroyWindow(host);
+    api.unload();
+    DeleteFileA(ini.c_str());
+}
+
+} // namespace
+
+int main() {
+    realisationAgainstBareLoop();
+    actionLatency();
+    return 0;
+}
