@@ -1,8 +1,6 @@
 // The folder walk, the file-type filter and the generated lines, over a directory lister.
 #include "menu/generator.h"
 
-#include <algorithm>
-
 namespace lauvik {
 
 std::vector<std::string> generatedLines;
@@ -67,6 +65,22 @@ static std::string lastNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether entering the folder would lead the walk into a folder it is already inside. Below no link the
+// walk follows the real tree downward and cannot come back, so identities are fetched only after a link.
+static bool alreadyInside(FolderWalk& walk, const std::string& folderPart, bool link) {
+    if (!link && walk.linksInside == 0) return false;
+    std::string identity;
+    if (!walk.lister.folderIdentity(folderPart, identity)) return false;
+    for (FolderWalk::Inside& folder : walk.inside) {
+        if (!folder.asked) {
+            folder.asked = true;
+            folder.known = walk.lister.folderIdentity(folder.folderPart, folder.identity);
+        }
+        if (folder.known && folder.identity == identity) return true;
+    }
+    return false;
+}
+
 void walkFolder(const std::string& pattern, std::vector<std::string>& folderList, size_t ownedCount,
                 FolderWalk& walk) {
     const std::string folderPart = folderPartOf(pattern);
@@ -75,14 +89,17 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
 
     const size_t firstOwn = ownedCount + 1;
     size_t lastOwn = ownedCount;
+    std::vector<bool> links; // of this call's folders, in order
     for (const DirEntry& entry : entries) {
         if (entry.name == "." || entry.name == ".." || entry.hidden || entry.system) continue;
         const std::string path = folderPart + entry.name;
-        if (walk.lister.isDirectory(path)) {
+        const PathAttributes attributes = walk.lister.attributes(path);
+        if (attributes.directory) {
             // Later siblings' children reuse the entries an earlier sibling's children left.
             ++lastOwn;
             folderList.resize(lastOwn);
             folderList.push_back(path);
+            links.push_back(attributes.link);
         } else if (passesFileTypeFilter(entry.name)) {
             generatedLines.push_back(entry.name + "=.\\" + entry.name);
         }
@@ -91,15 +108,15 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
     for (size_t i = firstOwn; i <= lastOwn; ++i) {
         const std::string folder = folderList[i];
         const std::string name = lastNameOf(folder);
+        const bool link = links[i - firstOwn];
         generatedLines.push_back("<" + name + "=" + folder + ">");
         // A link back to a folder the walk is inside gets its block but is not entered again.
-        std::string identity;
-        const bool known = walk.lister.folderIdentity(folder + "\\", identity);
-        const auto& inside = walk.insideIdentities;
-        if (!known || std::find(inside.begin(), inside.end(), identity) == inside.end()) {
-            if (known) walk.insideIdentities.push_back(identity);
+        if (!alreadyInside(walk, folder + "\\", link)) {
+            walk.inside.emplace_back(folder + "\\");
+            walk.linksInside += link ? 1 : 0;
             walkFolder(folder + "\\*.*", folderList, lastOwn, walk);
-            if (known) walk.insideIdentities.pop_back();
+            walk.linksInside -= link ? 1 : 0;
+            walk.inside.pop_back();
         }
         generatedLines.push_back("</" + name + ">");
     }
@@ -113,8 +130,7 @@ void generateFolderMenu(std::string folderText, std::string fileTypesText, Direc
 
     std::vector<std::string> folderList(1, top);
     FolderWalk walk(lister);
-    std::string identity;
-    if (lister.folderIdentity(top + "\\", identity)) walk.insideIdentities.push_back(identity);
+    walk.inside.emplace_back(top + "\\");
 
     generatedLines.push_back("<" + top + "=" + top + ">");
     walkFolder(top + "\\*.*", folderList, 0, walk);

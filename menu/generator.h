@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lauvik {
@@ -15,6 +16,12 @@ struct DirEntry {
     bool system = false;
 };
 
+// What the attributes of a path say; all false when they cannot be read.
+struct PathAttributes {
+    bool directory = false;
+    bool link = false; // a junction or symbolic link (reparse point)
+};
+
 // What the walk needs of a file system. Paths use "\" separators as the walk builds them.
 class DirectoryLister {
 public:
@@ -23,18 +30,27 @@ public:
     // ".." included. The listing is complete and closed when this returns. A folder that cannot be
     // listed yields nothing.
     virtual std::vector<DirEntry> list(const std::string& pattern) = 0;
-    // Whether the path names a folder; false also when its attributes cannot be read.
-    virtual bool isDirectory(const std::string& path) = 0;
+    virtual PathAttributes attributes(const std::string& path) = 0;
     // An identity of the folder that is the same for every path (links included) that leads to it.
-    // folderPart is the folder path followed by "\". False when no identity can be had.
+    // folderPart is the folder path followed by "\". False when no identity can be had. Asked for only
+    // where a link may have led the walk back into itself.
     virtual bool folderIdentity(const std::string& folderPart, std::string& identity) = 0;
 };
 
-// State that one generation shares across its whole walk.
+// State that one generation shares across its whole walk: the folders it is inside, from the top
+// down, with their identities fetched only once a link has been entered.
 struct FolderWalk {
+    struct Inside {
+        explicit Inside(std::string part) : folderPart(std::move(part)) {}
+        std::string folderPart; // the folder path followed by "\"
+        bool asked = false;
+        bool known = false;
+        std::string identity;
+    };
     explicit FolderWalk(DirectoryLister& l) : lister(l) {}
     DirectoryLister& lister;
-    std::vector<std::string> insideIdentities; // identities of the folders the walk is inside
+    std::vector<Inside> inside;
+    int linksInside = 0; // links among the folders the walk is inside
 };
 
 // The lines of the last generation (entry 1 of the list is element 0); its size is the count.

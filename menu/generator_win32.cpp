@@ -59,10 +59,15 @@ public:
         return entries;
     }
 
-    bool isDirectory(const std::string& path) override {
-        if (path.size() >= MAX_PATH) return false;
+    PathAttributes attributes(const std::string& path) override {
+        PathAttributes result;
+        if (path.size() >= MAX_PATH) return result;
         DWORD attributes = GetFileAttributesA(path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (attributes == INVALID_FILE_ATTRIBUTES) return result;
+        result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // Junctions and symbolic links; Wine reports Unix symbolic links the same way.
+        result.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        return result;
     }
 
     // Volume serial number and file index: the same for a folder and for every link that leads to it.

@@ -24,6 +24,7 @@ public:
     std::map<std::string, std::vector<Entry>> folders;
     std::map<std::string, std::string> links;
     std::vector<std::string> listed; // patterns in the order they were listed
+    int identitiesAsked = 0;
 
     std::vector<DirEntry> list(const std::string& pattern) override {
         listed.push_back(pattern);
@@ -37,8 +38,14 @@ public:
         for (const Entry& e : it->second) out.push_back({e.name, e.hidden, e.system});
         return out;
     }
-    bool isDirectory(const std::string& path) override { return folders.count(resolve(path)) != 0; }
+    PathAttributes attributes(const std::string& path) override {
+        PathAttributes a;
+        a.directory = folders.count(resolve(path)) != 0;
+        a.link = links.count(path) != 0;
+        return a;
+    }
     bool folderIdentity(const std::string& folderPart, std::string& identity) override {
+        ++identitiesAsked;
         std::string path = resolve(folderPart.substr(0, folderPart.size() - 1));
         if (!folders.count(path)) return false;
         identity = "id:" + path;
@@ -92,6 +99,12 @@ TEST(GenerateFolderMenu, WorkedExample) {
                      "b.exe=.\\b.exe", "</Bin>", "</C:\\Tools>"}));
     EXPECT_EQ(generatedText(), "<C:\\Tools=C:\\Tools>\r\na.exe=.\\a.exe\r\nreadme.txt=.\\readme.txt\r\n"
                                "<Bin=C:\\Tools\\Bin>\r\nb.exe=.\\b.exe\r\n</Bin>\r\n</C:\\Tools>\r\n");
+}
+
+TEST(GenerateFolderMenu, NoIdentitiesAskedWithoutLinks) {
+    FakeTree tree = toolsTree();
+    generate(tree, "C:\\Tools");
+    EXPECT_EQ(tree.identitiesAsked, 0);
 }
 
 TEST(GenerateFolderMenu, WorkedExampleFilteredKeepsFolderBlocks) {
@@ -216,6 +229,16 @@ TEST(GenerateFolderMenu, LinkBackIntoTheTreeIsWrittenButNotEntered) {
     EXPECT_EQ(generate(tree, "T"),
               (Lines{"<T=T>", "t.txt=.\\t.txt", "<Sub=T\\Sub>", "<Back=T\\Sub\\Back>", "</Back>",
                      "<Side=T\\Sub\\Side>", "</Side>", "</Sub>", "</T>"}));
+}
+
+// Below a link even an ordinary folder can be one the walk is already inside.
+TEST(GenerateFolderMenu, PlainFolderBelowALinkIsCheckedToo) {
+    FakeTree tree;
+    tree.folder("P", {dir("A")});
+    tree.folder("P\\A", {dir("Up")});
+    tree.links["P\\A\\Up"] = "P";
+    EXPECT_EQ(generate(tree, "P\\A"), (Lines{"<P\\A=P\\A>", "<Up=P\\A\\Up>", "<A=P\\A\\Up\\A>", "</A>",
+                                             "</Up>", "</P\\A>"}));
 }
 
 TEST(GenerateFolderMenu, LinkToAnotherBranchIsFollowed) {
