@@ -488,6 +488,9 @@ TEST_F(OptionsDialog, HelpShowsOurOwnPopupWhereHtmlHelpCannot) {
         press(1006),
     };
     EXPECT_EQ(configure(api, 1, steps), 0);
+    char loaded[MAX_PATH] = {};
+    GetModuleFileNameA(GetModuleHandleA("hhctrl.ocx"), loaded, MAX_PATH);
+    EXPECT_NE(std::string(loaded).find("system32"), std::string::npos) << "Wine's own HTML Help: " << loaded;
     EXPECT_NEAR((popupRect.left + popupRect.right) / 2, cursor.x + 25, 1);
     EXPECT_EQ(popupRect.top, cursor.y + 25);
     EXPECT_GT(popupRect.right - popupRect.left, 20);
