@@ -30,6 +30,7 @@ public:
     // ".." included. The listing is complete and closed when this returns. A folder that cannot be
     // listed yields nothing.
     virtual std::vector<DirEntry> list(const std::string& pattern) = 0;
+    // The attributes of a path; the walk takes a path whose attributes cannot be read for a file.
     virtual PathAttributes attributes(const std::string& path) = 0;
     // An identity of the folder that is the same for every path (links included) that leads to it.
     // folderPart is the folder path followed by "\". False when no identity can be had. Asked for only
