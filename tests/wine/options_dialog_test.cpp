@@ -399,6 +399,23 @@ TEST_F(OptionsDialog, QuitTakenByTheDialogIsPostedAgain) {
     EXPECT_EQ(message.wParam, 7u);
 }
 
+TEST_F(OptionsDialog, FocusComesBackWhenTheDialogIsActivatedAgain) {
+    std::vector<Step> steps = {
+        [](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            HWND bottom = GetDlgItem(dialog, 1009);
+            SetFocus(bottom);
+            SendMessageA(dialog, WM_NCACTIVATE, FALSE, 0);
+            SetFocus(GetDlgItem(dialog, 1005));
+            SendMessageA(dialog, WM_NCACTIVATE, TRUE, 0);
+            EXPECT_EQ(GetFocus(), bottom);
+            return true;
+        },
+        press(1006),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+}
+
 HWND findBrowser(HWND dialog) {
     for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr))
         if (w != dialog && GetWindow(w, GW_OWNER) == dialog && IsWindowVisible(w)) return w;
