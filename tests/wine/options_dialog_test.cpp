@@ -160,6 +160,50 @@ TEST_F(OptionsDialog, OkStoresTheBoxesAndTheCaptionCutTo47) {
     EXPECT_EQ(otherCaption, "Open Folder");
 }
 
+std::string iniPath() {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "lauvik_options_test.ini";
+}
+
+std::string iniValue(const char* section, const char* key) {
+    char value[256] = {};
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, iniPath().c_str());
+    return value;
+}
+
+// Through the host's INI file: loaded settings open with "%b" as line breaks, an empty caption becomes
+// "Open Folder" even when cancelled, and OK's 60-character caption is saved as its first 47.
+TEST_F(OptionsDialog, SettingsFromTheIniFileAndBack) {
+    const std::string ini = iniPath();
+    DeleteFileA(ini.c_str());
+    ASSERT_TRUE(WritePrivateProfileStringA("Meter", "LauvikText1", "A=a.exe%bB=b.exe", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Meter", "LauvikOpenFolderText", "", ini.c_str()));
+    EXPECT_EQ(api.input_load_settings(1, ini.c_str(), "Meter"), 0);
+
+    std::string menu, caption;
+    EXPECT_EQ(configure(api, 1, {readBoxes(menu, caption), press(1006)}), 0);
+    EXPECT_EQ(menu, "A=a.exe\r\nB=b.exe");
+    EXPECT_EQ(caption, "Open Folder");
+    EXPECT_EQ(api.input_save_settings(1, ini.c_str(), "Cancelled"), 0);
+    EXPECT_EQ(iniValue("Cancelled", "LauvikOpenFolderText"), "Open Folder") << "kept although cancelled";
+
+    const std::string caption60(60, 'c');
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog) return false;
+            setItemText(dialog, 1011, caption60);
+            return true;
+        },
+        press(1007),
+    };
+    EXPECT_EQ(configure(api, 1, steps), 0);
+    EXPECT_EQ(api.input_save_settings(1, ini.c_str(), "Saved"), 0);
+    EXPECT_EQ(iniValue("Saved", "LauvikOpenFolderText"), std::string(47, 'c'));
+    EXPECT_EQ(iniValue("Saved", "LauvikText1"), "A=a.exe%bB=b.exe");
+    DeleteFileA(ini.c_str());
+}
+
 TEST_F(OptionsDialog, EnterInASingleLineBoxPressesOk) {
     std::vector<Step> steps = {
         [&](HWND dialog) {
