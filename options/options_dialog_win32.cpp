@@ -83,16 +83,33 @@ int32_t endValue = 0;
 
 class FontHandle {
 public:
-    explicit FontHandle(HFONT font) : font_(font) {}
-    ~FontHandle() {
-        if (font_) DeleteObject(font_);
-    }
+    FontHandle() = default;
+    ~FontHandle() { reset(nullptr); }
     FontHandle(const FontHandle&) = delete;
     FontHandle& operator=(const FontHandle&) = delete;
+    void reset(HFONT font) {
+        if (font_) DeleteObject(font_);
+        font_ = font;
+    }
     HFONT get() const { return font_; }
 
 private:
-    HFONT font_;
+    HFONT font_ = nullptr;
+};
+
+// Should anything throw while the dialog is being built, the half-built window goes (before its fonts).
+class DialogWindowGuard {
+public:
+    explicit DialogWindowGuard(HWND dialog) : dialog_(dialog) {}
+    ~DialogWindowGuard() {
+        routedDialog = nullptr;
+        if (IsWindow(dialog_)) DestroyWindow(dialog_);
+    }
+    DialogWindowGuard(const DialogWindowGuard&) = delete;
+    DialogWindowGuard& operator=(const DialogWindowGuard&) = delete;
+
+private:
+    HWND dialog_;
 };
 
 void appendText(std::vector<WORD>& out, const char* text) {
@@ -307,10 +324,12 @@ int32_t runOptionsDialog(HWND owner) {
     endValue = 0;
     routedDialog = nullptr;
 
+    FontHandle font8, font9, font10; // deleted once the dialog window is gone
     const std::vector<WORD> layout = dialogTemplate();
     HWND dialog = CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
                                              owner, optionsDialogProc, 0);
     if (!dialog) return 0;
+    const DialogWindowGuard guard(dialog);
 
     for (const ControlRow& row : controlRows) {
         createControl(dialog, row.className, row.style, row.exStyle, row.text, row.id, row.x, row.y, row.width,
@@ -318,7 +337,9 @@ int32_t runOptionsDialog(HWND owner) {
         if (row.id == okButton) SendMessageA(dialog, DM_SETDEFID, okButton, 0);
     }
 
-    const FontHandle font8(makeArialFont(8)), font9(makeArialFont(9)), font10(makeArialFont(10));
+    font8.reset(makeArialFont(8));
+    font9.reset(makeArialFont(9));
+    font10.reset(makeArialFont(10));
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font8.get()), 0);
     for (const ControlRow& row : controlRows) {
         const HFONT font = row.fontPoints == 8 ? font8.get() : row.fontPoints == 9 ? font9.get() : font10.get();
@@ -363,7 +384,6 @@ int32_t runOptionsDialog(HWND owner) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    routedDialog = nullptr;
     if (quitTaken) PostQuitMessage(static_cast<int>(quitCode));
     return endValue;
 }
