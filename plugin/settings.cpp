@@ -13,16 +13,17 @@ std::string chunkKey(int number) { return "LauvikText" + std::to_string(number);
 std::string encodeLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 16);
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find_first_of("\r\n", from);
-        if (at == std::string::npos) break;
-        out.append(text, from, at - from);
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* at = run; at < end; ++at) {
+        if (*at != '\r' && *at != '\n') continue;
+        out.append(run, at);
         out += "%b";
         // A CR or LF on its own would split the INI line it is written into: it is stored as a line break too.
-        from = (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? at + 2 : at + 1;
+        if (*at == '\r' && at + 1 < end && at[1] == '\n') ++at;
+        run = at + 1;
     }
-    out.append(text, from, std::string::npos);
+    out.append(run, end);
     return out;
 }
 

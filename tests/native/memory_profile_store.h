@@ -30,7 +30,7 @@ struct MemoryProfileStore : lauvik::ProfileStore {
     }
 
     void write(const std::string& key, const std::string& value) override {
-        if (value.find_first_of("\r\n") != std::string::npos) brokenLine = true;
+        if (value.find('\r') != std::string::npos || value.find('\n') != std::string::npos) brokenLine = true;
         values[key] = value;
         written.push_back(key);
     }
