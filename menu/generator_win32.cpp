@@ -1,6 +1,7 @@
 // The Generate command of the options dialog: the folder walk over FindFirstFileA, and the generated
 // text passed through the temporary file "\Lauvik.tmp" into the top box.
 #include "menu/generator.h"
+#include "menu/generator_lister_win32.h"
 #include "plugin/plugin_win32.h"
 
 #include <string>
@@ -14,77 +15,6 @@ constexpr int folderBoxId = 1005;
 constexpr int fileTypesCheckId = 1001;
 constexpr int fileTypesBoxId = 1002;
 constexpr int topBoxId = 1008;
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE h) : handle(h) {}
-    ~FindHandle() {
-        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE handle;
-};
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-    void close() {
-        if (valid()) CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
-    HANDLE handle;
-};
-
-class Win32Lister : public DirectoryLister {
-public:
-    std::vector<DirEntry> list(const std::string& pattern) override {
-        std::vector<DirEntry> entries;
-        // The ANSI calls take at most MAX_PATH characters; a longer path is not passed on at all.
-        if (pattern.size() >= MAX_PATH) return entries;
-        WIN32_FIND_DATAA data;
-        FindHandle find(FindFirstFileA(pattern.c_str(), &data));
-        if (find.handle == INVALID_HANDLE_VALUE) return entries;
-        do {
-            DirEntry entry;
-            entry.name = data.cFileName;
-            entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-            entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-            entries.push_back(std::move(entry));
-        } while (FindNextFileA(find.handle, &data));
-        return entries;
-    }
-
-    PathAttributes attributes(const std::string& path) override {
-        PathAttributes result;
-        if (path.size() >= MAX_PATH) return result;
-        DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return result;
-        result.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        // Junctions and symbolic links; Wine reports Unix symbolic links the same way.
-        result.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        return result;
-    }
-
-    // Volume serial number and file index: the same for a folder and for every link that leads to it.
-    bool folderIdentity(const std::string& folderPart, std::string& identity) override {
-        if (folderPart.size() >= MAX_PATH) return false;
-        // FILE_FLAG_BACKUP_SEMANTICS is what lets CreateFileA open a folder.
-        FileHandle folder(CreateFileA(folderPart.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!folder.valid()) return false;
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(folder.handle, &info)) return false;
-        if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) return false; // no index on this volume
-        identity = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
-                   std::to_string(info.nFileIndexLow);
-        return true;
-    }
-};
 
 std::string windowText(HWND window) {
     int length = GetWindowTextLengthA(window);
