@@ -15,3 +15,9 @@ foreach(level 1 2 3 4 5)
 endforeach()
 file(MAKE_DIRECTORY ${LAUVIK_DEEP})
 file(TOUCH ${LAUVIK_DEEP}/f.txt)
+
+# Names that the Win32 path rules read as something else (a trailing dot or space dropped, a device name),
+# beside plain ones. Wine shows such Unix names as they are, so they are made here too.
+set(LAUVIK_ODD ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/generator-odd)
+file(MAKE_DIRECTORY "${LAUVIK_ODD}/Trail." "${LAUVIK_ODD}/Space " "${LAUVIK_ODD}/nul.txt" "${LAUVIK_ODD}/Plain")
+file(TOUCH "${LAUVIK_ODD}/Trail" "${LAUVIK_ODD}/file." "${LAUVIK_ODD}/Plain/p.txt")

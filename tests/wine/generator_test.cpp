@@ -377,6 +377,46 @@ TEST_F(Generate, LinkBackIntoTheTreeIsNotEnteredAgain) {
                                   "<Back=" + top + "\\Sub\\Back>", "</Back>", "</Sub>", "</" + top + ">"}));
 }
 
+// generator-odd holds the folders "Trail." (beside a file Trail), "Space ", "nul.txt" and Plain (with p.txt),
+// and the file "file."; made on the Linux side. An entry is a folder when GetFileAttributesA of its path
+// says so, even where the listing says otherwise: path parsing drops a trailing dot or space and takes nul.txt
+// for the device.
+TEST_F(Generate, EntriesAreFoldersAsTheirPathsSay) {
+    const std::string top = binFolder() + "\\generator-odd";
+    ASSERT_TRUE(exists(top + "\\Plain\\p.txt")) << "the odd-name tree is missing: configure the build again";
+    std::vector<std::string> files, folders;
+    bool listingDisagrees = false;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((top + "\\*.*").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == ".." || (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            continue;
+        const DWORD attributes = GetFileAttributesA((top + "\\" + name).c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        (folder ? folders : files).push_back(name);
+        listingDisagrees = listingDisagrees || folder != ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    ASSERT_TRUE(listingDisagrees) << "no name here is read differently by path parsing";
+
+    std::vector<std::string> lines{"<" + top + "=" + top + ">"};
+    for (const std::string& f : files) lines.push_back(f + "=.\\" + f);
+    for (const std::string& d : folders) {
+        lines.push_back("<" + d + "=" + top + "\\" + d + ">");
+        for (const std::string& f : filesInListingOrder(top + "\\" + d)) lines.push_back(f + "=.\\" + f);
+        lines.push_back("</" + d + ">");
+    }
+    lines.push_back("</" + top + ">");
+
+    Press p;
+    p.folderText = top;
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    EXPECT_EQ(p.topAfter, joined(lines));
+    EXPECT_NE(p.topAfter.find("<Plain=" + top + "\\Plain>\r\np.txt=.\\p.txt\r\n</Plain>\r\n"), std::string::npos);
+}
+
 // A directory named Lauvik.tmp stands where the temporary file would go, so it cannot be created.
 TEST_F(Generate, TemporaryFileThatCannotBeMadeStillFillsTopBox) {
     const std::string tools = makeTools();
