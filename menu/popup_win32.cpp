@@ -5,6 +5,7 @@
 #include "menu/command.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
+#include "plugin/dialog_template_win32.h"
 #include "plugin/instance_table.h"
 
 #include <shellapi.h>
@@ -74,20 +75,13 @@ static INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, 
     return popupHostHandler(window, message, wParam, lParam);
 }
 
-// An empty zero-size dialog: WS_POPUP, no controls, no menu, "MS Sans Serif" 8.
+// An empty zero-size dialog with no title, controls or menu.
 static HWND createPopupHost() {
-    alignas(4) WORD buffer[64] = {};
-    DLGTEMPLATE* dialog = reinterpret_cast<DLGTEMPLATE*>(buffer);
-    dialog->style = WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE;
-    WORD* p = reinterpret_cast<WORD*>(dialog + 1);
-    *p++ = 0; // no menu
-    *p++ = 0; // standard dialog class
-    *p++ = 0; // empty title
-    *p++ = 8; // point size
-    for (const char* face = "MS Sans Serif"; *face; ++face) *p++ = WORD(*face);
-    *p++ = 0;
+    const std::vector<WORD> layout =
+        emptyDialogTemplate(WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE, 0, 0, 0, 0, 0, "");
     handlerAttached = false;
-    return CreateDialogIndirectParamA(pluginModule(), dialog, hostWindow, popupHostProc, 0);
+    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), hostWindow,
+                                      popupHostProc, 0);
 }
 
 static void placeAtPointer(HWND window) {

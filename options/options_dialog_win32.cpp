@@ -3,6 +3,7 @@
 #include "options/options_win32.h"
 #include "options/anchor.h"
 #include "options/sample_menu.h"
+#include "plugin/dialog_template_win32.h"
 #include "plugin/instance_table.h"
 #include "plugin/plugin_win32.h"
 
@@ -111,33 +112,6 @@ public:
 private:
     HWND dialog_;
 };
-
-void appendText(std::vector<WORD>& out, const char* text) {
-    for (const char* p = text; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-    out.push_back(0);
-}
-
-// DLGTEMPLATE without items, then menu, class, title and the DS_SETFONT font, all as 16-bit words.
-std::vector<WORD> dialogTemplate() {
-    std::vector<WORD> t;
-    auto dword = [&t](DWORD v) {
-        t.push_back(LOWORD(v));
-        t.push_back(HIWORD(v));
-    };
-    dword(dialogStyle);
-    dword(dialogExStyle);
-    t.push_back(0); // no items: the controls are created one by one
-    t.push_back(static_cast<WORD>(templateX));
-    t.push_back(static_cast<WORD>(templateY));
-    t.push_back(static_cast<WORD>(templateWidth));
-    t.push_back(static_cast<WORD>(templateHeight));
-    t.push_back(0); // no menu
-    t.push_back(0); // the standard dialog class
-    appendText(t, "Lauvik Options");
-    t.push_back(8);
-    appendText(t, "MS Sans Serif");
-    return t;
-}
 
 HWND createControl(HWND dialog, const char* className, DWORD style, DWORD exStyle, const char* text, int32_t id,
                    int x, int y, int width, int height) {
@@ -325,7 +299,8 @@ int32_t runOptionsDialog(HWND owner) {
     routedDialog = nullptr;
 
     FontHandle font8, font9, font10; // deleted once the dialog window is gone
-    const std::vector<WORD> layout = dialogTemplate();
+    const std::vector<WORD> layout = emptyDialogTemplate(dialogStyle, dialogExStyle, templateX, templateY,
+                                                         templateWidth, templateHeight, "Lauvik Options");
     HWND dialog = CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
                                              owner, optionsDialogProc, 0);
     if (!dialog) return 0;
