@@ -45,8 +45,9 @@ BENCHMARK(saveAndLoad)->Arg(2000000)->Arg(8000000)->Unit(benchmark::kMillisecond
 
 // Keeps the least CPU time of each size as the console reporter prints the runs: the machine is shared,
 // the codec runs on one thread, and the least disturbed run is the one that shows the code.
-class MedianRecorder : public benchmark::ConsoleReporter {
+class LeastTimeRecorder : public benchmark::ConsoleReporter {
 public:
+    LeastTimeRecorder() : ConsoleReporter(OO_None) {} // no colour codes in front of the BENCH line
     std::map<long, double> leastTime; // by stored length, in the benchmark's time unit
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
     benchmark::Initialize(&argc, argv);
-    MedianRecorder recorder;
+    LeastTimeRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     if (recorder.leastTime.count(2000000) && recorder.leastTime.count(8000000)) {
