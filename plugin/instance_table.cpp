@@ -60,14 +60,13 @@ void pasteInstance(int32_t source, int32_t target) {
 std::string decodeLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'b') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out += text[i];
-        }
+    size_t run = 0;
+    for (size_t at = text.find("%b"); at != std::string::npos; at = text.find("%b", run)) {
+        out.append(text, run, at - run);
+        out += "\r\n";
+        run = at + 2;
     }
+    out.append(text, run, std::string::npos);
     return out;
 }
 
