@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (recorder.leastTime.count(2000000) && recorder.leastTime.count(8000000)) {
         double ratio = recorder.leastTime[8000000] / recorder.leastTime[2000000];
-        std::printf("BENCH|settings_codec_4x_text_time_ratio|%.2f|<=4.5|%s\n", ratio, ratio <= 4.5 ? "yes" : "no");
+        std::printf("BENCH|settings save + load, 4x the text (2M -> 8M characters)|%.2fx|<= 4.5x|%s\n", ratio, ratio <= 4.5 ? "yes" : "no");
     }
     return 0;
 }

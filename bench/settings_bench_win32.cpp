@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     std::printf("save %.3fx, load %.3fx; CPU time of the thread %.3f s against %.3f s (%.3fx)%s\n", saveRatio,
                 loadRatio, median(ours.cpu), median(theirs.cpu), median(ours.cpu) / median(theirs.cpu),
                 intact ? "" : "; THE TEXT DID NOT COME BACK");
-    std::printf("BENCH|settings_wine_save_load_8M_vs_bare_calls|%.3f|<=1.1|%s\n", ratio,
+    std::printf("BENCH|settings save + load of 8,000,000 stored characters vs 200 bare profile writes + reads|%.3fx|<= 1.1x|%s\n", ratio,
                 ratio <= 1.1 && intact ? "yes" : "no");
 
     api.unload();

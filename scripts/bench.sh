@@ -8,11 +8,12 @@ bash "$root/scripts/build.sh" >/dev/null
 out="$build/bench"
 mkdir -p "$out"
 : >"$out/lines.txt"
+: >"$out/raw.txt"
 
 for exe in "$build"/native/bench/*_bench; do
   [ -x "$exe" ] || continue
   echo "== $(basename "$exe")" >&2
-  "$exe" --benchmark_color=false 2>&1 | tee -a "$out/raw.txt" | grep '^BENCH|' >>"$out/lines.txt" || true
+  "$exe" --benchmark_color=false 2>&1 | tee -a "$out/raw.txt" | sed -n 's/^.*\(BENCH|\)/\1/p' >>"$out/lines.txt" || true
 done
 
 wine_build="$build/win"
@@ -23,7 +24,7 @@ for exe in "$wine_build"/bin/*_bench_win32.exe; do
   [ -f "$exe" ] || continue
   echo "== $(basename "$exe")" >&2
   (cd "$wine_build/bin" && timeout 900 ../wine-run.sh "./$(basename "$exe")") 2>&1 | tr -d '\r' |
-    tee -a "$out/raw.txt" | grep '^BENCH|' >>"$out/lines.txt" || true
+    tee -a "$out/raw.txt" | sed -n 's/^.*\(BENCH|\)/\1/p' >>"$out/lines.txt" || true
 done
 
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -186,7 +187,13 @@ protected:
         std::string section = "Meter" + std::to_string(id);
         WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, ini.c_str());
         WritePrivateProfileStringA(section.c_str(), "LauvikOpenFolderText", caption, ini.c_str());
-        WritePrivateProfileStringA(section.c_str(), "LauvikText1", ("\"" + stored + "\"").c_str(), ini.c_str());
+        // Chunks kept below the length at which Wine's ANSI profile writer breaks.
+        int chunk = 1;
+        for (size_t at = 0; at < stored.size() || chunk == 1; at += 30000, ++chunk) {
+            std::string key = "LauvikText" + std::to_string(chunk);
+            std::string value = "\"" + stored.substr(std::min(at, stored.size()), 30000) + "\"";
+            WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), ini.c_str());
+        }
         api.input_load_settings(id, ini.c_str(), section.c_str());
     }
 
@@ -356,6 +363,30 @@ TEST_F(Popup, ShutdownEndsThePopupWindowAndActionStillWorks) {
     showMenu(one, {VK_ESCAPE});
     EXPECT_TRUE(visit.shown);
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Only"});
+}
+
+TEST_F(Popup, EntriesPastTheSixteenBitIdsAreGrayedWithoutAnId) {
+    // Lines 1 to 59535 sit in small submenus captioned "-", built but never shown (closers at the root
+    // fill the rest); line 59536 would carry the id 65536, which WM_COMMAND would cut to 0.
+    std::string text;
+    int lines = 0;
+    while (lines + 20 <= 59535) {
+        text += "<->\r\n";
+        for (int i = 0; i < 18; ++i) text += "x\r\n";
+        text += "</->\r\n";
+        lines += 20;
+    }
+    for (; lines < 59535; ++lines) text += "</>\r\n";
+    text += "Beyond=" + binFolder() + "\\launch_recorder.exe";
+    setMenu(one, text);
+    showMenu(one, {VK_ESCAPE});
+    ASSERT_TRUE(visit.shown);
+    ASSERT_EQ(visit.rootCaptions.size(), 2977u);
+    EXPECT_EQ(visit.rootCaptions.back(), "Beyond");
+    MENUITEMINFOA info;
+    captionOf(visit.root, 2976, info);
+    EXPECT_EQ(info.wID, 0u);
+    EXPECT_TRUE(info.fState & MFS_GRAYED);
 }
 
 TEST_F(Popup, EmptyMenuTextShowsAnEmptyMenu) {
