@@ -1,6 +1,7 @@
 // Under Wine: folder-to-menu generation (the Win32 lister and the walk) over a tree of about 20,000 files
 // in 2,000 folders, against a bare recursive FindFirstFileA/FindNextFileA listing of the same tree in the
 // same run (target at most 1.3x); and generation over twice that tree against once (at most 2.2x).
+#include "bench/timing_win32.h"
 #include "menu/generator.h"
 #include "menu/generator_lister_win32.h"
 
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Tree {
     std::string root;

@@ -2,6 +2,7 @@
 // CreatePopupMenu + InsertMenuItemA making the same entries in the same run (target at most 1.2x);
 // and the latency of the real action export, from the call until the menu window is shown.
 #include "bench/menu_text.h"
+#include "bench/timing_win32.h"
 #include "lauvik_api.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
@@ -14,22 +15,6 @@
 #include <vector>
 
 namespace {
-
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The same entries as the realisation makes, created with nothing but the two platform calls.
 std::vector<HMENU> bareMenus() {
@@ -107,27 +92,6 @@ double timeAction(LauvikApi& api, int32_t id) {
     return menuShownAt > 0 ? (menuShownAt - start) * 1000 : -1;
 }
 
-void loadMenu(LauvikApi& api, int32_t id, const std::string& text, const std::string& ini) {
-    std::string stored;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            stored += "%b";
-            ++i;
-        } else {
-            stored += text[i];
-        }
-    }
-    std::string section = "Meter" + std::to_string(id);
-    // Chunks below the length at which Wine's ANSI profile writer breaks.
-    int chunk = 1;
-    for (size_t at = 0; at < stored.size(); at += 30000, ++chunk) {
-        std::string key = "LauvikText" + std::to_string(chunk);
-        std::string value = "\"" + stored.substr(at, 30000) + "\"";
-        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), ini.c_str());
-    }
-    api.input_load_settings(id, ini.c_str(), section.c_str());
-}
-
 void actionLatency() {
     LauvikApi api;
     if (!api.load()) {
@@ -157,8 +121,8 @@ void actionLatency() {
     for (const Text& t : texts) {
         int32_t a = api.dllstartup(host, 0);
         int32_t b = api.dllstartup(host, 0);
-        loadMenu(api, a, t.text, ini);
-        loadMenu(api, b, t.text, ini);
+        loadMenuText(api, a, t.text, ini);
+        loadMenuText(api, b, t.text, ini);
         std::vector<double> first, repeated;
         for (int run = 0; run < 8; ++run) {
             // Alternating instances split and build on every call; the same one again reuses its menu.

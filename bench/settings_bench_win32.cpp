@@ -1,5 +1,6 @@
 // Saving and loading the largest menu text through the real exports, against the bare private-profile calls.
 // Prints "BENCH|name|figure|target|met". Argument: the number of measured runs of each kind (default 5).
+#include "bench/timing_win32.h"
 #include "lauvik_api.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ constexpr DWORD readBuffer = 40100;
 constexpr DWORD pauseAfterWrite = 3000;
 // Reads straight after another large read or write run slower.
 constexpr DWORD pauseAfterRead = 500;
-
-double now() {
-    static LARGE_INTEGER frequency = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring widened(const std::string& text) {
     int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -58,12 +52,6 @@ double cpuNow() {
         return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
     };
     return seconds(kernel) + seconds(user);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Timing {

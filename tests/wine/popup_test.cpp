@@ -174,28 +174,7 @@ protected:
     }
 
     // Gives an instance its menu text through the host's INI file, as the host does at start-up.
-    static void setMenu(int32_t id, const std::string& text, const char* caption = "Open Folder") {
-        std::string stored;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "\r\n") == 0) {
-                stored += "%b";
-                ++i;
-            } else {
-                stored += text[i];
-            }
-        }
-        std::string section = "Meter" + std::to_string(id);
-        WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, ini.c_str());
-        WritePrivateProfileStringA(section.c_str(), "LauvikOpenFolderText", caption, ini.c_str());
-        // Chunks kept below the length at which Wine's ANSI profile writer breaks.
-        int chunk = 1;
-        for (size_t at = 0; at < stored.size() || chunk == 1; at += 30000, ++chunk) {
-            std::string key = "LauvikText" + std::to_string(chunk);
-            std::string value = "\"" + stored.substr(std::min(at, stored.size()), 30000) + "\"";
-            WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), ini.c_str());
-        }
-        api.input_load_settings(id, ini.c_str(), section.c_str());
-    }
+    static void setMenu(int32_t id, const std::string& text) { loadMenuText(api, id, text, ini); }
 
     // Shows instance id's menu at (x, y), presses the keys once it is up, then lets the choice arrive.
     static void showMenu(int32_t id, std::vector<WORD> keys, int x = 300, int y = 200) {
