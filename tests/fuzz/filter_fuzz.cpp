@@ -112,7 +112,8 @@ void expectedWalk(const std::string& folder, int depth, const std::vector<Entry>
                   int linksInside, std::vector<std::string>& lines) {
     if (depth >= maxDepth) return;
     for (const Entry& e : entries)
-        if (!e.folder && !e.hidden && !e.system && expectedPass(types, e.name)) lines.push_back(e.name + "=.\\" + e.name);
+        if (!e.folder && !e.hidden && !e.system && expectedPass(types, e.name))
+            lines.push_back(e.name + "=.\\" + e.name);
     for (const Entry& e : entries) {
         if (!e.folder || e.hidden || e.system) continue;
         const std::string path = folder + "\\" + e.name;

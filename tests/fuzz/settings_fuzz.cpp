@@ -1,8 +1,9 @@
 // Fuzz target: saving an instance's settings to an in-memory INI section and loading them back.
 // Input: a mode byte (bits 0-1: no padding, or 'x' characters in front so that the text reaches a chunk
 // boundary at 40000, 80000 or 120000 characters, or the 200-chunk limit when the byte is 255; bits 2-7:
-// how far short of it the padding stops), a byte whose bit 7 asks for an earlier, longer save into the same section and whose bits 0-6 give
-// the caption's length, the caption's bytes, then the menu text (its NUL bytes dropped, as a C text has none).
+// how far short of it the padding stops), a byte whose bit 7 asks for an earlier save of a two-chunk text into
+// the same section and whose bits 0-6 give the caption's length, the caption's bytes, then the menu text (its
+// NUL bytes dropped, as a C text has none).
 #include "plugin/settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -178,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = captionEnd; i < sizeof loaded.openFolderText; ++i)
         FUZZ_CHECK(loaded.openFolderText[i] == '\0', "the caption field is zero after its text");
     FUZZ_CHECK(std::string(loaded.openFolderText, captionEnd) == expectedCaption(caption), "the caption comes back");
-    FUZZ_CHECK(loaded.menuText == expectedMenuText(padding, fuzzedText), "the menu text comes back up to the format's losses");
+    FUZZ_CHECK(loaded.menuText == expectedMenuText(padding, fuzzedText),
+               "the menu text comes back up to the format's losses");
     return 0;
 }
