@@ -21,20 +21,11 @@ LAUVIK_XVFB=1 wine_session_start
 out="$build/demo"
 mkdir -p "$out"
 rm -f "$out/popup-menu.png"
-(cd "$root/dist" && exec "$wine_build/wine-run.sh" ./gauntry-host.exe gauntry.ini /quit-after:10000) \
-  </dev/null >"$out/host.log" 2>&1 &
-host_pid=$!
-
 # Meter 1 is the first window at (20, 20), 160 x 40.
-for _ in $(seq 1 100); do
-  xdotool search --name '^Launcher$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
+start_meter_host "$root/dist" 10000 "$out/host.log"
 xdotool mousemove 100 40 click 1
 sleep 1.5
-/usr/bin/convert x:root -crop 640x760+0+0 +repage "$out/popup-menu.png" 2>/dev/null ||
-  xwd -root -silent | /usr/bin/convert xwd:- -crop 640x760+0+0 +repage "$out/popup-menu.png"
+/usr/bin/convert x:root -crop 640x760+0+0 +repage "$out/popup-menu.png"
 # Down to "Notepad" (MenuTitle, Installed Programs, System, Notepad; the separator is skipped).
 xdotool key Down Down Down Down Return
 started=""
@@ -42,7 +33,6 @@ for _ in $(seq 1 100); do
   if pgrep -f -i 'notepad\.exe' >/dev/null; then started="notepad.exe"; break; fi
   sleep 0.1
 done
-xdotool mousemove 100 40 click 3 >/dev/null 2>&1 || true; sleep 1; xdotool key Escape
 wait "$host_pid" 2>/dev/null || true
 echo "Screenshot of the open menu: $out/popup-menu.png"
 if [ -n "$started" ]; then

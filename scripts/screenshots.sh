@@ -14,14 +14,7 @@ work="$build/screenshots"
 rm -rf "$work"
 mkdir -p "$work"
 cp "$root/dist/Lauvik.dll" "$root/dist/gauntry-host.exe" "$root/host/gauntry.ini" "$work/"
-(cd "$work" && exec "$wine_build/wine-run.sh" ./gauntry-host.exe gauntry.ini /quit-after:20000) \
-  </dev/null >"$work/host.log" 2>&1 &
-host_pid=$!
-for _ in $(seq 1 100); do
-  xdotool search --name '^Launcher$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
+start_meter_host "$work" 20000 "$work/host.log"
 
 shot() { # shot FILE WIDTHxHEIGHT+X+Y
   /usr/bin/convert x:root -crop "$2" +repage "$1"
@@ -33,7 +26,7 @@ xdotool mousemove 100 40 click 1
 sleep 1
 xdotool key Down Down Right
 sleep 1
-shot "$root/docs/popup-menu.png" 350x235+10+10
+shot "$root/docs/popup-menu.png" 350x245+10+10
 xdotool key Escape Escape
 sleep 0.5
 

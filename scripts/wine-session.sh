@@ -48,3 +48,18 @@ wine_session_end() {
     wine_xvfb_pid=""
   fi
 }
+
+# start_meter_host FOLDER MILLISECONDS LOG: starts the stand-in host of FOLDER (its gauntry.ini), which
+# quits by itself after MILLISECONDS, its output going to LOG; sets host_pid and waits until meter 1 shows.
+host_pid=""
+start_meter_host() {
+  (cd "$1" && exec "$wine_build/wine-run.sh" ./gauntry-host.exe gauntry.ini "/quit-after:$2") \
+    </dev/null >"$3" 2>&1 &
+  host_pid=$!
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Launcher$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+

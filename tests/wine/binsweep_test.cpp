@@ -305,21 +305,8 @@ TEST_F(SweeperAtWork, SilentRows) {
         {"leading_space_keeps_name", " binsweep.exe all", false},
         {"all", "binsweep.exe all", true},
         {"quoted_name_spaces_all", "\"binsweep.exe\"    all", true},
-    };
-    for (const SilentCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        if (binCount() == 0) fillBin();
-        SweeperRun run = runSweeper(row.commandLine);
-        EXPECT_TRUE(run.ended) << "still running: did it ask?";
-        EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(binCount(), row.emptied ? 0 : itemsPut);
-    }
-}
-
-// Wine keeps a single bin for all drives and ignores the root path, so a drive row empties everything here.
-// What shows is that the row is taken, silently, whatever the drive's text looks like.
-TEST_F(SweeperAtWork, DriveRowsEmptySilently) {
-    const SilentCase rows[] = {
+        // Wine keeps a single bin for all drives and ignores the root path, so a drive row empties everything
+        // here. What shows is that the row is taken, silently, whatever the drive's text looks like.
         {"C_colon_backslash", "binsweep.exe C:\\", true},
         {"D_colon", "binsweep.exe D:", true},
         {"D_colon_trailing_spaces", "binsweep.exe D:   ", true},
@@ -331,7 +318,7 @@ TEST_F(SweeperAtWork, DriveRowsEmptySilently) {
         SweeperRun run = runSweeper(row.commandLine);
         EXPECT_TRUE(run.ended) << "still running: did it ask?";
         EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(binCount(), 0);
+        EXPECT_EQ(binCount(), row.emptied ? 0 : itemsPut);
     }
 }
 
