@@ -2,7 +2,7 @@
 // text passed through the temporary file "\Lauvik.tmp" into the top box.
 #include "menu/generator.h"
 #include "menu/generator_lister_win32.h"
-#include "plugin/plugin_win32.h"
+#include "menu/generator_win32.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
 // The popup menu at the pointer: PopupHost, a zero-size modeless dialog that owns the menu and
 // receives the chosen entry's WM_COMMAND, and the launch of the chosen command through the shell.
-#include "plugin/plugin_win32.h"
+#include "menu/popup_win32.h"
 
 #include "menu/command.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
 #include "plugin/dialog_template_win32.h"
-#include "plugin/instance_table.h"
+#include "plugin/module_win32.h"
 
 #include <shellapi.h>
 
@@ -51,7 +51,7 @@ static INT_PTR popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM
         // A window lost since the last build leaves its menus behind: free them before building anew.
         destroyMenuTree();
         resetMenuTables();
-        buildMenuTree(isInstanceId(lastBuiltInstance) ? openFolderTextOf(instanceRecord(lastBuiltInstance))
+        buildMenuTree(pluginState().instances.isInstanceId(lastBuiltInstance) ? openFolderTextOf(pluginState().instances.record(lastBuiltInstance))
                                                       : std::string());
         realizeMenuTree();
         trackMenuAtPointer();
@@ -80,14 +80,14 @@ static HWND createPopupHost() {
     const std::vector<WORD> layout =
         emptyDialogTemplate(WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE, 0, 0, 0, 0, 0, "");
     handlerAttached = false;
-    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), hostWindow,
+    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), pluginState().hostWindow,
                                       popupHostProc, 0);
 }
 
 static void placeAtPointer(HWND window) {
     POINT at;
     GetCursorPos(&at);
-    SetWindowPos(window, hostWindow, at.x, at.y, 0, 0, 0);
+    SetWindowPos(window, pluginState().hostWindow, at.x, at.y, 0, 0, 0);
 }
 
 static void closePopupHost() {
@@ -105,7 +105,7 @@ void showPopupMenu(int32_t id) {
     if (lastBuiltInstance == 0 || lastBuiltInstance != id) {
         lastBuiltInstance = id;
         if (popupHostAlive()) closePopupHost();
-        splitMenuText(instanceRecord(id).menuText);
+        splitMenuText(pluginState().instances.record(id).menuText);
         destroyMenuTree();
         resetMenuTables();
     }

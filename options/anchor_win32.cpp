@@ -1,6 +1,6 @@
 // The anchoring's geometry source on a real dialog: window rectangles measured and set in dialog units.
 #include "options/anchor.h"
-#include "options/options_win32.h"
+#include "options/dialog_win32.h"
 
 namespace lauvik {
 

@@ -1,7 +1,7 @@
 // Context help in an HTML Help text popup (or a popup of our own where HTML Help cannot show one), and the
 // shell's folder browser.
-#include "options/options_win32.h"
-#include "plugin/plugin_win32.h"
+#include "options/dialog_win32.h"
+#include "plugin/module_win32.h"
 
 #include <ole2.h>
 #include <shlobj.h>

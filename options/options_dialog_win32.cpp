@@ -1,11 +1,12 @@
 // The options dialog: input_configure's resizable, always-on-top dialog for one instance's menu text and
 // open-folder caption, built from an in-memory template and run in a message loop of its own.
 #include "options/options_win32.h"
+#include "options/dialog_win32.h"
+#include "menu/generator_win32.h"
 #include "options/anchor.h"
 #include "options/sample_menu.h"
 #include "plugin/dialog_template_win32.h"
-#include "plugin/instance_table.h"
-#include "plugin/plugin_win32.h"
+#include "plugin/module_win32.h"
 
 #include <string>
 #include <vector>
@@ -153,14 +154,14 @@ void initDialog(HWND dialog) {
     SendMessageA(GetDlgItem(dialog, topBox), EM_SETLIMITTEXT, 5000000, 0);
     SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, 5000000, 0);
     SetWindowTextA(GetDlgItem(dialog, topBox), sample.c_str());
-    if (isInstanceId(editedInstance)) {
-        InstanceRecord& record = instanceRecord(editedInstance);
+    if (pluginState().instances.isInstanceId(editedInstance)) {
+        InstanceRecord& record = pluginState().instances.record(editedInstance);
         record.menuText = decodeLineBreaks(record.menuText);
         SetWindowTextA(GetDlgItem(dialog, bottomBox), record.menuText.c_str());
     }
     SetWindowTextA(GetDlgItem(dialog, fileTypesBox), "exe|txt|jpg");
-    if (isInstanceId(editedInstance)) {
-        InstanceRecord& record = instanceRecord(editedInstance);
+    if (pluginState().instances.isInstanceId(editedInstance)) {
+        InstanceRecord& record = pluginState().instances.record(editedInstance);
         if (record.openFolderText[0] == '\0') storeOpenFolderText(record, "Open Folder");
         SetWindowTextA(GetDlgItem(dialog, captionBox), openFolderTextOf(record).c_str());
     }
@@ -171,8 +172,8 @@ void storeEdits(HWND dialog) {
     const std::string menu = windowText(GetDlgItem(dialog, bottomBox));
     const std::string caption = windowText(GetDlgItem(dialog, captionBox));
     // Reached afresh: the host may have added instances (and moved the table) while the dialog was open.
-    if (!isInstanceId(editedInstance)) return;
-    InstanceRecord& record = instanceRecord(editedInstance);
+    if (!pluginState().instances.isInstanceId(editedInstance)) return;
+    InstanceRecord& record = pluginState().instances.record(editedInstance);
     record.menuText = menu;
     storeOpenFolderText(record, caption);
 }
@@ -293,7 +294,7 @@ INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 } // namespace
 
 int32_t runOptionsDialog(HWND owner) {
-    editedInstance = currentInstance;
+    editedInstance = pluginState().currentInstance;
     dialogOwner = owner;
     endValue = 0;
     routedDialog = nullptr;
@@ -368,8 +369,8 @@ void configureInstance(int32_t id) {
         RECT r;
         if (GetWindowRect(optionsDialog, &r) && r.bottom != r.top) return; // open already: left as it is
     }
-    currentInstance = id;
-    runOptionsDialog(hostWindow);
+    pluginState().currentInstance = id;
+    runOptionsDialog(pluginState().hostWindow);
 }
 
 void releaseOptionsState() {

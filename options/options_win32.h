@@ -1,34 +1,14 @@
-// What the Win32 files of the options dialog share: dialog-unit conversion, anchoring, help popup, folder picker.
+// The options dialog of an instance, as the entry points open and release it.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
-#include <string>
 
 namespace lauvik {
 
-// Dialog units of the given dialog to pixels (MapDialogRect), a point or a size; 0, 0 when mapping fails.
-POINT pixelsFromDialogUnits(HWND dialog, int32_t x, int32_t y);
-// Pixels to dialog units of the given dialog, each axis by its own scale; 0, 0 when mapping fails.
-POINT dialogUnitsFromPixels(HWND dialog, int32_t x, int32_t y);
-
-// The dialog's named procedures: run an opening (1 after OK, 0 otherwise), its message handler (nonzero when
-// handled), and the Arial font of the given point size that the caller deletes.
-int32_t runOptionsDialog(HWND owner);
-INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-HFONT makeArialFont(int points);
-
-// One anchoring call for the given dialog (verbs as in options/anchor.h).
-void anchorControl(HWND dialog, int32_t id, const char* verb);
-
-// Shows text in a help popup whose top centre is 25 pixels right of and below the pointer.
-void showHelpPopup(const char* text);
-// Closes a help popup of our own and forgets its window class (unload).
-void releaseHelpPopup();
-
-// The shell's folder browser, opened on startFolder; the chosen path, or "" when cancelled or not a file path.
-std::string browseForFolder(HWND owner, const char* title, const char* startFolder, int32_t includeFiles);
-int CALLBACK browseCallback(HWND window, UINT message, LPARAM lParam, LPARAM lpData);
+// The body of input_configure: opens the options dialog for the instance and returns once it is closed;
+// returns at once when the dialog is already open.
+void configureInstance(int32_t id);
+// Unload: the dialog's remembered state and the help popup are released.
+void releaseOptionsState();
 
 } // namespace lauvik

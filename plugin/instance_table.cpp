@@ -5,34 +5,11 @@
 
 namespace lauvik {
 
-std::vector<InstanceRecord> instanceTable(2);
-int32_t instanceCount = 0;
-int32_t currentInstance = 0;
-
-void resetInstanceTable() {
-    instanceTable.assign(2, InstanceRecord{});
-    instanceCount = 0;
-    currentInstance = 0;
+int32_t InstanceTable::addInstance() {
+    ++instanceCount_;
+    if (records_.size() <= static_cast<size_t>(instanceCount_)) records_.resize(static_cast<size_t>(instanceCount_) + 1);
+    return instanceCount_;
 }
-
-void releaseInstanceTable() {
-    std::vector<InstanceRecord>().swap(instanceTable);
-    instanceCount = 0;
-    currentInstance = 0;
-}
-
-int32_t addInstance() {
-    ++instanceCount;
-    if (instanceTable.size() <= static_cast<size_t>(instanceCount))
-        instanceTable.resize(static_cast<size_t>(instanceCount) + 1);
-    return instanceCount;
-}
-
-bool isInstanceId(int32_t id) {
-    return id >= 1 && id <= instanceCount && static_cast<size_t>(id) < instanceTable.size();
-}
-
-InstanceRecord& instanceRecord(int32_t id) { return instanceTable[static_cast<size_t>(id)]; }
 
 void storeOpenFolderText(InstanceRecord& record, const char* text) {
     size_t n = 0;
@@ -49,10 +26,10 @@ std::string openFolderTextOf(const InstanceRecord& record) {
     return std::string(record.openFolderText, strnlen(record.openFolderText, sizeof record.openFolderText));
 }
 
-void pasteInstance(int32_t source, int32_t target) {
+void InstanceTable::pasteInstance(int32_t source, int32_t target) {
     if (source == target) return;
-    InstanceRecord& from = instanceRecord(source);
-    InstanceRecord& to = instanceRecord(target);
+    const InstanceRecord& from = record(source);
+    InstanceRecord& to = record(target);
     std::memcpy(to.openFolderText, from.openFolderText, sizeof to.openFolderText);
     to.menuText = from.menuText;
 }

@@ -1,8 +1,9 @@
 // Settings in the host's INI file: the private-profile functions as the settings code's profile store.
-#include "plugin/plugin_win32.h"
+#include "plugin/settings_win32.h"
 
-#include "plugin/instance_table.h"
 #include "plugin/settings.h"
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -52,14 +53,14 @@ private:
     std::vector<char> buffer_;
 };
 
-void loadSettings(int32_t id, const char* iniPath, const char* section) {
+void loadSettings(InstanceRecord& record, const char* iniPath, const char* section) {
     PrivateProfileStore store(iniPath, section);
-    loadInstanceSettings(instanceRecord(id), store);
+    loadInstanceSettings(record, store);
 }
 
-void saveSettings(int32_t id, const char* iniPath, const char* section) {
+void saveSettings(const InstanceRecord& record, const char* iniPath, const char* section) {
     PrivateProfileStore store(iniPath, section);
-    saveInstanceSettings(instanceRecord(id), store);
+    saveInstanceSettings(record, store);
 }
 
 } // namespace lauvik

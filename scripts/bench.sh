@@ -10,10 +10,18 @@ mkdir -p "$out"
 : >"$out/lines.txt"
 : >"$out/raw.txt"
 
+# Appends a program's BENCH lines; a program that printed none gets a row saying so, so no row goes missing.
+gather() {
+  local name=$1 before after
+  before=$(wc -l <"$out/lines.txt")
+  sed -n 's/^.*\(BENCH|\)/\1/p' >>"$out/lines.txt"
+  after=$(wc -l <"$out/lines.txt")
+  [ "$after" -gt "$before" ] || echo "BENCH|$name printed no figure|-|-|no" >>"$out/lines.txt"
+}
+
 for exe in "$build"/native/bench/*_bench; do
-  [ -x "$exe" ] || continue
   echo "== $(basename "$exe")" >&2
-  "$exe" --benchmark_color=false 2>&1 | tee -a "$out/raw.txt" | sed -n 's/^.*\(BENCH|\)/\1/p' >>"$out/lines.txt" || true
+  { "$exe" --benchmark_color=false 2>&1 || true; } | tee -a "$out/raw.txt" | gather "$(basename "$exe")"
 done
 
 wine_build="$build/win"
@@ -21,10 +29,9 @@ wine_build="$build/win"
 trap wine_session_end EXIT
 LAUVIK_XVFB=1 wine_session_start
 for exe in "$wine_build"/bin/*_bench_win32.exe; do
-  [ -f "$exe" ] || continue
   echo "== $(basename "$exe")" >&2
-  (cd "$wine_build/bin" && timeout 900 ../wine-run.sh "./$(basename "$exe")") 2>&1 | tr -d '\r' |
-    tee -a "$out/raw.txt" | sed -n 's/^.*\(BENCH|\)/\1/p' >>"$out/lines.txt" || true
+  { (cd "$wine_build/bin" && timeout 900 ../wine-run.sh "./$(basename "$exe")") 2>&1 || true; } | tr -d '\r' |
+    tee -a "$out/raw.txt" | gather "$(basename "$exe")"
 done
 
 {

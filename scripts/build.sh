@@ -16,7 +16,7 @@ cmake --build "$build/win" -j"$jobs"
 
 mkdir -p "$root/dist"
 for f in Lauvik.dll binsweep.exe gauntry-host.exe; do
-  [ -f "$build/win/bin/$f" ] && cp "$build/win/bin/$f" "$root/dist/"
+  cp "$build/win/bin/$f" "$root/dist/"
 done
 # The host's configuration holds the user's settings once it has run: never overwrite it.
 [ -f "$root/dist/gauntry.ini" ] || cp "$root/host/gauntry.ini" "$root/dist/gauntry.ini"

@@ -6,7 +6,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LAUVIK_BUILD:-$root/build}
 bash "$root/scripts/build.sh"
-if [ -x "$root/scripts/host-demo.sh" ]; then
-  exec bash "$root/scripts/host-demo.sh" "$@"
-fi
-echo "The stand-in host is not built yet; dist/ holds the binaries."
+exec bash "$root/scripts/host-demo.sh" "$@"

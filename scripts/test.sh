@@ -16,10 +16,8 @@ cmake -S "$root" -B "$build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DLAUVIK_SANIT
 cmake --build "$build/native-asan" -j"$jobs" --target core_tests
 ctest --test-dir "$build/native-asan" --output-on-failure -j"$jobs"
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== short fuzz runs"
-  bash "$root/scripts/fuzz.sh" --short
-fi
+echo "== short fuzz runs"
+bash "$root/scripts/fuzz.sh" --short
 
 echo "== Windows tests under Wine"
 wine_build="$build/win"

@@ -12,29 +12,30 @@ namespace {
 
 class InstanceTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetInstanceTable(); }
+    InstanceTable table;
 };
 
 TEST_F(InstanceTableTest, IdsAndGrowth) {
-    EXPECT_EQ(instanceTable.size(), 2u);
-    EXPECT_FALSE(isInstanceId(1));
-    EXPECT_EQ(addInstance(), 1);
-    EXPECT_EQ(instanceTable.size(), 2u);
-    EXPECT_EQ(addInstance(), 2);
-    EXPECT_EQ(instanceTable.size(), 3u);
-    EXPECT_EQ(addInstance(), 3);
-    EXPECT_EQ(instanceTable.size(), 4u);
-    EXPECT_TRUE(isInstanceId(3));
-    EXPECT_FALSE(isInstanceId(0));
-    EXPECT_FALSE(isInstanceId(4));
-    EXPECT_FALSE(isInstanceId(-1));
-    EXPECT_EQ(openFolderTextOf(instanceRecord(3)), "");
-    EXPECT_EQ(instanceRecord(3).menuText, "");
+    EXPECT_EQ(table.slotCount(), 2u);
+    EXPECT_FALSE(table.isInstanceId(1));
+    EXPECT_EQ(table.addInstance(), 1);
+    EXPECT_EQ(table.slotCount(), 2u);
+    EXPECT_EQ(table.addInstance(), 2);
+    EXPECT_EQ(table.slotCount(), 3u);
+    EXPECT_EQ(table.addInstance(), 3);
+    EXPECT_EQ(table.slotCount(), 4u);
+    EXPECT_EQ(table.instanceCount(), 3);
+    EXPECT_TRUE(table.isInstanceId(3));
+    EXPECT_FALSE(table.isInstanceId(0));
+    EXPECT_FALSE(table.isInstanceId(4));
+    EXPECT_FALSE(table.isInstanceId(-1));
+    EXPECT_EQ(openFolderTextOf(table.record(3)), "");
+    EXPECT_EQ(table.record(3).menuText, "");
 }
 
 TEST_F(InstanceTableTest, CaptionStoreKeepsFortySevenAndLeavesLaterBytes) {
-    addInstance();
-    InstanceRecord& r = instanceRecord(1);
+    table.addInstance();
+    InstanceRecord& r = table.record(1);
     storeOpenFolderText(r, std::string(60, 'x'));
     EXPECT_EQ(openFolderTextOf(r), std::string(47, 'x'));
     EXPECT_EQ(r.openFolderText[47], '\0');
@@ -44,19 +45,19 @@ TEST_F(InstanceTableTest, CaptionStoreKeepsFortySevenAndLeavesLaterBytes) {
 }
 
 TEST_F(InstanceTableTest, PasteCopiesAllBytesAndStaysIndependent) {
-    addInstance();
-    addInstance();
-    InstanceRecord& a = instanceRecord(1);
+    table.addInstance();
+    table.addInstance();
+    InstanceRecord& a = table.record(1);
     storeOpenFolderText(a, std::string(40, 'y'));
     storeOpenFolderText(a, "Open");
     a.menuText = "A=a";
-    pasteInstance(1, 2);
-    EXPECT_EQ(std::memcmp(instanceRecord(2).openFolderText, a.openFolderText, 48), 0);
-    EXPECT_EQ(instanceRecord(2).menuText, "A=a");
+    table.pasteInstance(1, 2);
+    EXPECT_EQ(std::memcmp(table.record(2).openFolderText, a.openFolderText, 48), 0);
+    EXPECT_EQ(table.record(2).menuText, "A=a");
     a.menuText = "changed";
-    EXPECT_EQ(instanceRecord(2).menuText, "A=a");
-    pasteInstance(1, 1);
-    EXPECT_EQ(instanceRecord(1).menuText, "changed");
+    EXPECT_EQ(table.record(2).menuText, "A=a");
+    table.pasteInstance(1, 1);
+    EXPECT_EQ(table.record(1).menuText, "changed");
 }
 
 TEST(LineBreakEscape, DecodesLeftToRightCaseSensitive) {

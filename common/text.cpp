@@ -1,0 +1,45 @@
+// Trimming, upper-casing and case-blind comparison of 8-bit texts.
+#include "common/text.h"
+
+namespace lauvik {
+
+std::string trimmed(const std::string& text, const char* set) {
+    const size_t begin = text.find_first_not_of(set);
+    if (begin == std::string::npos) return std::string();
+    const size_t end = text.find_last_not_of(set);
+    return text.substr(begin, end - begin + 1);
+}
+
+void trimInPlace(std::string& text, const char* set) {
+    const size_t end = text.find_last_not_of(set);
+    if (end == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(end + 1);
+    text.erase(0, text.find_first_not_of(set));
+}
+
+std::string trimmedStart(const std::string& text, const char* set) {
+    const size_t begin = text.find_first_not_of(set);
+    return begin == std::string::npos ? std::string() : text.substr(begin);
+}
+
+std::string trimmedEnd(const std::string& text, const char* set) {
+    const size_t end = text.find_last_not_of(set);
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string upperCased(std::string text) {
+    for (char& c : text) c = upperAscii(c);
+    return text;
+}
+
+bool equalsIgnoringCase(const char* a, size_t aLength, const char* b, size_t bLength) {
+    if (aLength != bLength) return false;
+    for (size_t i = 0; i < aLength; ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
+}
+
+} // namespace lauvik
