@@ -1,8 +1,6 @@
-// The Generate command of the options dialog: the folder walk over FindFirstFileA, and the generated
-// text passed through the temporary file "\Lauvik.tmp" into the top box.
-#include "menu/generator.h"
-#include "menu/generator_lister_win32.h"
+// Generation on the real file system: the generated text passed through the temporary file "\Lauvik.tmp".
 #include "menu/generator_win32.h"
+#include "menu/generator_lister_win32.h"
 
 #include <string>
 #include <vector>
@@ -10,19 +8,6 @@
 namespace lauvik {
 
 namespace {
-
-constexpr int folderBoxId = 1005;
-constexpr int fileTypesCheckId = 1001;
-constexpr int fileTypesBoxId = 1002;
-constexpr int topBoxId = 1008;
-
-std::string windowText(HWND window) {
-    int length = GetWindowTextLengthA(window);
-    if (length <= 0) return std::string();
-    std::vector<char> buffer(size_t(length) + 1);
-    int got = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), size_t(got > 0 ? got : 0));
-}
 
 std::string temporaryFilePath() {
     DWORD needed = GetCurrentDirectoryA(0, nullptr);
@@ -86,40 +71,10 @@ std::string throughTemporaryFile(const std::string& text) {
 
 } // namespace
 
-static void generateInto(HWND dialog) {
-    const std::string folderText = windowText(GetDlgItem(dialog, folderBoxId));
-    if (folderText.find_first_not_of(' ') == std::string::npos) {
-        MessageBoxA(nullptr, "You need to specify a folder", "Lauvik - Error", MB_SYSTEMMODAL | MB_ICONHAND);
-        return;
-    }
-    const std::string question = "Lauvik will now generate menu code for " + folderText +
-                                 "\r\nThis could take a few minutes, and you will be notified when it's complete."
-                                 "\r\nContinue?";
-    if (MessageBoxA(nullptr, question.c_str(), "Lauvik - Attention", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_YESNO) !=
-        IDYES)
-        return;
-
-    std::string fileTypesText;
-    if (SendDlgItemMessageA(dialog, fileTypesCheckId, BM_GETCHECK, 0, 0) != 0)
-        fileTypesText = windowText(GetDlgItem(dialog, fileTypesBoxId));
-
-    Win32Lister lister;
+std::string generateMenuText(const std::string& folderText, const std::string& fileTypesText,
+                             DirectoryLister& lister) {
     generateFolderMenu(folderText, fileTypesText, lister);
-    const std::string text = throughTemporaryFile(generatedText());
-    SetWindowTextA(GetDlgItem(dialog, topBoxId), text.c_str());
-
-    MessageBoxA(nullptr,
-                "The generated menu code has been placed in the top box.\r\n\r\n"
-                "To use it, you will need to copy and paste it to the bottom box.",
-                "Lauvik - Done", MB_SYSTEMMODAL | MB_ICONASTERISK);
-}
-
-void runGenerateCommand(HWND dialog) {
-    // Runs inside a window procedure: nothing thrown (memory running out on a huge tree) may leave it.
-    try {
-        generateInto(dialog);
-    } catch (...) {
-    }
+    return throughTemporaryFile(generatedText());
 }
 
 } // namespace lauvik

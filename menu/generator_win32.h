@@ -1,10 +1,16 @@
-// The Generate command of the options dialog.
+// Generation on the real file system: the walk over a lister, and the text passed through the temporary
+// file "\Lauvik.tmp" of the current directory.
 #pragma once
 
-#include <windows.h>
+#include "menu/generator.h"
+
+#include <string>
 
 namespace lauvik {
 
-void runGenerateCommand(HWND dialog);
+// The menu text for the folder tree named by folderText, files limited by fileTypesText (empty: all
+// files), as read back from the temporary file; the text itself when that file cannot be used.
+std::string generateMenuText(const std::string& folderText, const std::string& fileTypesText,
+                             DirectoryLister& lister);
 
 } // namespace lauvik

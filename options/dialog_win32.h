@@ -19,6 +19,9 @@ int32_t runOptionsDialog(HWND owner);
 INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 HFONT makeArialFont(int points);
 
+// The whole text of a window or control.
+std::string windowText(HWND window);
+
 // One anchoring call for the given dialog (verbs as in options/anchor.h).
 void anchorControl(HWND dialog, int32_t id, const char* verb);
 

@@ -2,7 +2,8 @@
 // open-folder caption, built from an in-memory template and run in a message loop of its own.
 #include "options/options_win32.h"
 #include "options/dialog_win32.h"
-#include "menu/generator_win32.h"
+#include "options/control_ids.h"
+#include "options/generate_win32.h"
 #include "options/anchor.h"
 #include "options/sample_menu.h"
 #include "plugin/dialog_template_win32.h"
@@ -25,20 +26,6 @@ constexpr DWORD dialogStyle = 0x94CC28D4 & ~WS_VISIBLE;
 constexpr DWORD dialogExStyle = 0x00010108;
 constexpr int templateX = 152, templateY = 118, templateWidth = 340, templateHeight = 325;
 
-enum ControlId : int32_t {
-    fileTypesCheck = 1001,
-    fileTypesBox = 1002,
-    browseButton = 1003,
-    generateButton = 1004,
-    folderBox = 1005,
-    cancelButton = 1006,
-    okButton = 1007,
-    topBox = 1008,
-    bottomBox = 1009,
-    captionLabel = 1010,
-    captionBox = 1011,
-    sizeGrip = 1012,
-};
 
 struct ControlRow {
     int32_t id;
@@ -124,14 +111,6 @@ HWND createControl(HWND dialog, const char* className, DWORD style, DWORD exStyl
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), pluginModule(), nullptr);
 }
 
-std::string windowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return std::string();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
-
 void endOptionsDialog(HWND dialog, int32_t value) {
     EnableWindow(dialogOwner, TRUE);
     endValue = value;
@@ -210,6 +189,14 @@ void command(HWND dialog, int32_t id, int32_t code) {
 }
 
 } // namespace
+
+std::string windowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    if (length <= 0) return std::string();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(window, buffer.data(), length + 1);
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
 
 HFONT makeArialFont(int points) {
     HDC screen = GetDC(nullptr);

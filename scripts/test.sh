@@ -20,8 +20,4 @@ echo "== short fuzz runs"
 bash "$root/scripts/fuzz.sh" --short
 
 echo "== Windows tests under Wine"
-wine_build="$build/win"
-. "$root/scripts/wine-session.sh"
-trap wine_session_end EXIT
-LAUVIK_XVFB=1 wine_session_start
-ctest --test-dir "$wine_build" --output-on-failure
+bash "$root/scripts/wine-ctest.sh"

@@ -1,0 +1,49 @@
+// The Generate button: reads the folder and file-type fields, asks before a walk, and fills the top box
+// with the generated menu text.
+#include "options/generate_win32.h"
+
+#include "menu/generator_lister_win32.h"
+#include "menu/generator_win32.h"
+#include "options/control_ids.h"
+#include "options/dialog_win32.h"
+
+#include <string>
+
+namespace lauvik {
+
+static void generateInto(HWND dialog) {
+    const std::string folderText = windowText(GetDlgItem(dialog, folderBox));
+    if (folderText.find_first_not_of(' ') == std::string::npos) {
+        MessageBoxA(nullptr, "You need to specify a folder", "Lauvik - Error", MB_SYSTEMMODAL | MB_ICONHAND);
+        return;
+    }
+    const std::string question = "Lauvik will now generate menu code for " + folderText +
+                                 "\r\nThis could take a few minutes, and you will be notified when it's complete."
+                                 "\r\nContinue?";
+    if (MessageBoxA(nullptr, question.c_str(), "Lauvik - Attention", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_YESNO) !=
+        IDYES)
+        return;
+
+    std::string fileTypesText;
+    if (SendDlgItemMessageA(dialog, fileTypesCheck, BM_GETCHECK, 0, 0) != 0)
+        fileTypesText = windowText(GetDlgItem(dialog, fileTypesBox));
+
+    Win32Lister lister;
+    const std::string text = generateMenuText(folderText, fileTypesText, lister);
+    SetWindowTextA(GetDlgItem(dialog, topBox), text.c_str());
+
+    MessageBoxA(nullptr,
+                "The generated menu code has been placed in the top box.\r\n\r\n"
+                "To use it, you will need to copy and paste it to the bottom box.",
+                "Lauvik - Done", MB_SYSTEMMODAL | MB_ICONASTERISK);
+}
+
+void runGenerateCommand(HWND dialog) {
+    // Runs inside a window procedure: nothing thrown (memory running out on a huge tree) may leave it.
+    try {
+        generateInto(dialog);
+    } catch (...) {
+    }
+}
+
+} // namespace lauvik
