@@ -134,13 +134,13 @@ void initDialog(HWND dialog) {
     SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, 5000000, 0);
     SetWindowTextA(GetDlgItem(dialog, topBox), sample.c_str());
     if (pluginState().instances.isInstanceId(editedInstance)) {
-        InstanceRecord& record = pluginState().instances.record(editedInstance);
+        InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
         record.menuText = decodeLineBreaks(record.menuText);
         SetWindowTextA(GetDlgItem(dialog, bottomBox), record.menuText.c_str());
     }
     SetWindowTextA(GetDlgItem(dialog, fileTypesBox), "exe|txt|jpg");
     if (pluginState().instances.isInstanceId(editedInstance)) {
-        InstanceRecord& record = pluginState().instances.record(editedInstance);
+        InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
         if (record.openFolderText[0] == '\0') storeOpenFolderText(record, "Open Folder");
         SetWindowTextA(GetDlgItem(dialog, captionBox), openFolderTextOf(record).c_str());
     }
@@ -152,7 +152,7 @@ void storeEdits(HWND dialog) {
     const std::string caption = windowText(GetDlgItem(dialog, captionBox));
     // Reached afresh: the host may have added instances (and moved the table) while the dialog was open.
     if (!pluginState().instances.isInstanceId(editedInstance)) return;
-    InstanceRecord& record = pluginState().instances.record(editedInstance);
+    InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
     record.menuText = menu;
     storeOpenFolderText(record, caption);
 }

@@ -86,7 +86,7 @@ int32_t __stdcall input_configure(int32_t id, int32_t) {
 
 int32_t __stdcall input_load_settings(int32_t id, const char* iniPath, const char* section) {
     return guarded([&] {
-        if (instances().isInstanceId(id) && iniPath && section) loadSettings(instances().record(id), iniPath, section);
+        if (instances().isInstanceId(id) && iniPath && section) loadSettings(instances().recordForWrite(id), iniPath, section);
         return 0;
     }, 0);
 }

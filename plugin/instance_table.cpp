@@ -29,7 +29,7 @@ std::string openFolderTextOf(const InstanceRecord& record) {
 void InstanceTable::pasteInstance(int32_t source, int32_t target) {
     if (source == target) return;
     const InstanceRecord& from = record(source);
-    InstanceRecord& to = record(target);
+    InstanceRecord& to = recordForWrite(target);
     std::memcpy(to.openFolderText, from.openFolderText, sizeof to.openFolderText);
     to.menuText = from.menuText;
 }

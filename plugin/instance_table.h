@@ -11,6 +11,9 @@ namespace lauvik {
 struct InstanceRecord {
     char openFolderText[48] = {};
     std::string menuText;
+    // Counts the writes to this record (InstanceTable::recordForWrite), so that a menu built from it can
+    // tell that the record has changed since.
+    uint64_t revision = 0;
 };
 
 // The records indexed by instance id. Ids 1, 2, 3, ... are handed out by addInstance and never reused;
@@ -27,8 +30,13 @@ public:
         return id >= 1 && id <= instanceCount_ && static_cast<size_t>(id) < records_.size();
     }
     // The record of an id for which isInstanceId holds. The reference lasts until the next addInstance.
-    InstanceRecord& record(int32_t id) { return records_[static_cast<size_t>(id)]; }
     const InstanceRecord& record(int32_t id) const { return records_[static_cast<size_t>(id)]; }
+    // The same record for changing it: its revision moves on, whatever the caller then writes.
+    InstanceRecord& recordForWrite(int32_t id) {
+        InstanceRecord& r = records_[static_cast<size_t>(id)];
+        ++r.revision;
+        return r;
+    }
     // Copies the whole record of source into target (all 48 bytes of the caption, a copy of the menu text).
     void pasteInstance(int32_t source, int32_t target);
 

@@ -35,7 +35,7 @@ TEST_F(InstanceTableTest, IdsAndGrowth) {
 
 TEST_F(InstanceTableTest, CaptionStoreKeepsFortySevenAndLeavesLaterBytes) {
     table.addInstance();
-    InstanceRecord& r = table.record(1);
+    InstanceRecord& r = table.recordForWrite(1);
     storeOpenFolderText(r, std::string(60, 'x'));
     EXPECT_EQ(openFolderTextOf(r), std::string(47, 'x'));
     EXPECT_EQ(r.openFolderText[47], '\0');
@@ -47,7 +47,7 @@ TEST_F(InstanceTableTest, CaptionStoreKeepsFortySevenAndLeavesLaterBytes) {
 TEST_F(InstanceTableTest, PasteCopiesAllBytesAndStaysIndependent) {
     table.addInstance();
     table.addInstance();
-    InstanceRecord& a = table.record(1);
+    InstanceRecord& a = table.recordForWrite(1);
     storeOpenFolderText(a, std::string(40, 'y'));
     storeOpenFolderText(a, "Open");
     a.menuText = "A=a";
@@ -58,6 +58,20 @@ TEST_F(InstanceTableTest, PasteCopiesAllBytesAndStaysIndependent) {
     EXPECT_EQ(table.record(2).menuText, "A=a");
     table.pasteInstance(1, 1);
     EXPECT_EQ(table.record(1).menuText, "changed");
+}
+
+TEST_F(InstanceTableTest, EveryWriteMovesTheRevisionOn) {
+    table.addInstance();
+    table.addInstance();
+    const uint64_t first = table.record(1).revision;
+    EXPECT_EQ(table.record(1).revision, first); // reading leaves it
+    table.recordForWrite(1).menuText = "A=a";
+    const uint64_t written = table.record(1).revision;
+    EXPECT_NE(written, first);
+    const uint64_t target = table.record(2).revision;
+    table.pasteInstance(1, 2);
+    EXPECT_NE(table.record(2).revision, target);
+    EXPECT_EQ(table.record(1).revision, written); // the source is only read
 }
 
 TEST(LineBreakEscape, DecodesLeftToRightCaseSensitive) {
