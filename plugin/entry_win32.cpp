@@ -22,10 +22,10 @@ static const char* todayText() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     char month[20] = {};
-    GetLocaleInfoA(0, LOCALE_SMONTHNAME1 + now.wMonth - 1, month, sizeof month);
+    const int got = GetLocaleInfoA(0, LOCALE_SMONTHNAME1 + now.wMonth - 1, month, sizeof month);
     month[19] = '\0';
     std::string& text = pluginState().infoText;
-    text = formatInfoDate(month, now.wDay, now.wYear);
+    text = formatInfoDate(localeMonthName(got, month), now.wDay, now.wYear);
     return text.c_str();
 }
 

@@ -28,4 +28,6 @@ std::string formatInfoDate(const char* monthName, int day, int year) {
     return text + tail;
 }
 
+const char* localeMonthName(int queryResult, const char* buffer) { return queryResult > 0 ? buffer : ""; }
+
 } // namespace lauvik

@@ -13,4 +13,8 @@ const char* fixedInfoText(int number);
 // "Month DD YYYY": the month name as given (at most 19 characters used), the day with two digits.
 std::string formatInfoDate(const char* monthName, int day, int year);
 
+// The month name that a locale query left in its buffer: empty when the query failed (it returned 0),
+// since a failed query may have left part of a longer name there.
+const char* localeMonthName(int queryResult, const char* buffer);
+
 } // namespace lauvik

@@ -101,4 +101,11 @@ TEST(GetInfo, DateShape) {
     EXPECT_EQ(formatInfoDate("abcdefghijklmnopqrstuvwxyz", 1, 2026), "abcdefghijklmnopqrs 01 2026");
 }
 
+TEST(GetInfo, AFailedMonthQueryGivesNoFragment) {
+    // A name too long for the 20-byte buffer fails the query, which may leave part of it behind.
+    EXPECT_STREQ(localeMonthName(0, "Septemb"), "");
+    EXPECT_EQ(formatInfoDate(localeMonthName(0, "Septemb"), 3, 2026), " 03 2026");
+    EXPECT_STREQ(localeMonthName(10, "September"), "September");
+}
+
 } // namespace
