@@ -3,8 +3,7 @@
 # (for example -R popup). LAUVIK_BUILD chooses the build folder (default: build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${LAUVIK_BUILD:-$root/build}
-wine_build="$build/win"
+wine_build="${LAUVIK_BUILD:-$root/build}/win"
 . "$root/scripts/wine-session.sh"
 trap wine_session_end EXIT
 LAUVIK_XVFB=1 wine_session_start
