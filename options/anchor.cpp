@@ -1,15 +1,9 @@
 // The anchoring arithmetic: a recording pass writes one row per verb, every later pass replays the rows.
 #include "options/anchor.h"
 
-#include <cstring>
+#include "common/text.h"
 
 namespace lauvik {
-
-int32_t anchorBaseWidth = 0, anchorBaseHeight = 0;
-int32_t anchorWidth = 0, anchorHeight = 0;
-int32_t anchorRow = 0;
-int32_t anchorReplay = 0;
-std::vector<AnchorRow> anchorTable;
 
 namespace {
 
@@ -17,93 +11,94 @@ enum class Verb { initialize, moveV, scaleV, moveH, scaleH, repaint, other };
 
 Verb verbOf(const char* verb) {
     if (!verb) return Verb::other;
-    char upper[16];
-    size_t n = 0;
-    for (; verb[n] != '\0'; ++n) {
-        if (n == sizeof upper - 1) return Verb::other; // longer than every verb
-        char c = verb[n];
-        upper[n] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    upper[n] = '\0';
-    struct Name { const char* text; Verb verb; };
+    struct Name {
+        const char* text;
+        Verb verb;
+    };
     static const Name names[] = {{"INITIALIZE", Verb::initialize}, {"MOVE-V", Verb::moveV},
                                  {"SCALE-V", Verb::scaleV},        {"MOVE-H", Verb::moveH},
                                  {"SCALE-H", Verb::scaleH},        {"REPAINT", Verb::repaint}};
+    const size_t length = std::char_traits<char>::length(verb);
     for (const Name& name : names)
-        if (std::strcmp(upper, name.text) == 0) return name.verb;
+        if (equalsIgnoringCase(verb, length, name.text, std::char_traits<char>::length(name.text))) return name.verb;
     return Verb::other;
 }
 
-// Rows 1..100 of an existing table; every other row number is out of reach.
-bool rowInTable(int32_t row) { return row >= 1 && row < anchorRowCount && !anchorTable.empty(); }
+// Rows 1..maxRows once recording has started; every other row number is out of reach.
+bool rowInReach(const AnchorState& state, int32_t row) {
+    return state.recordingStarted && row >= 1 && row <= AnchorState::maxRows;
+}
 
-void anchorOneControl(GeometrySource& geometry, int32_t id, Verb verb) {
-    if (!rowInTable(anchorRow)) return; // more than 100 calls in one pass, or no table yet
-    AnchorRow& row = anchorTable[static_cast<size_t>(anchorRow)];
-    if (anchorReplay == 0) row[1] = id;
-    const int32_t control = row[1];
-    const bool move = verb == Verb::moveV || verb == Verb::moveH;
-    int32_t a = 0, b = 0;
-    if (move)
-        geometry.controlPosition(control, a, b);
-    else
-        geometry.controlSize(control, a, b);
-    if (anchorReplay == 0) {
-        row[2] = a;
-        row[3] = b;
+void anchorOneControl(AnchorState& state, GeometrySource& geometry, int32_t id, Verb verb) {
+    if (!rowInReach(state, state.anchorRow)) return; // more than maxRows calls in one pass, or no recording yet
+    const bool recording = state.anchorReplay == 0;
+    if (recording) {
+        if (state.rowCount < state.anchorRow) state.rowCount = state.anchorRow; // rows skipped on the way hold zeros
+        state.rows[static_cast<size_t>(state.anchorRow - 1)].controlId = id;
     }
-    const int32_t deltaW = anchorWidth - anchorBaseWidth;
-    const int32_t deltaH = anchorHeight - anchorBaseHeight;
+    const int32_t control = state.row(state.anchorRow).controlId;
+    const bool move = verb == Verb::moveV || verb == Verb::moveH;
+    int32_t horizontal = 0, vertical = 0;
+    if (move)
+        geometry.controlPosition(control, horizontal, vertical);
+    else
+        geometry.controlSize(control, horizontal, vertical);
+    if (recording) {
+        AnchorRow& row = state.rows[static_cast<size_t>(state.anchorRow - 1)];
+        row.horizontal = horizontal;
+        row.vertical = vertical;
+    }
+    const AnchorRow& row = state.row(state.anchorRow);
+    const int32_t deltaW = state.anchorWidth - state.anchorBaseWidth;
+    const int32_t deltaH = state.anchorHeight - state.anchorBaseHeight;
     switch (verb) {
-    case Verb::moveV: geometry.moveControl(control, a, row[3] + deltaH); break;
-    case Verb::scaleV: geometry.sizeControl(control, a, row[3] + deltaH); break;
-    case Verb::moveH: geometry.moveControl(control, row[2] + deltaW, b); break;
-    case Verb::scaleH: geometry.sizeControl(control, row[2] + deltaW, b); break;
+    case Verb::moveV: geometry.moveControl(control, horizontal, row.vertical + deltaH); break;
+    case Verb::scaleV: geometry.sizeControl(control, horizontal, row.vertical + deltaH); break;
+    case Verb::moveH: geometry.moveControl(control, row.horizontal + deltaW, vertical); break;
+    case Verb::scaleH: geometry.sizeControl(control, row.horizontal + deltaW, vertical); break;
     default: break;
     }
 }
 
 } // namespace
 
-void anchorControl(GeometrySource& geometry, int32_t id, const char* verb) {
-    geometry.dialogSize(anchorWidth, anchorHeight);
+const AnchorRow& AnchorState::row(int32_t n) const {
+    static const AnchorRow none{};
+    return n >= 1 && n <= rowCount ? rows[static_cast<size_t>(n - 1)] : none;
+}
+
+void anchorControl(AnchorState& state, GeometrySource& geometry, int32_t id, const char* verb) {
+    geometry.dialogSize(state.anchorWidth, state.anchorHeight);
     const Verb which = verbOf(verb);
     switch (which) {
     case Verb::initialize:
-        anchorRow = 0;
-        if (anchorBaseWidth == 0) {
-            geometry.dialogSize(anchorBaseWidth, anchorBaseHeight);
-            anchorReplay = 0;
-            if (anchorTable.empty()) anchorTable.assign(anchorRowCount, AnchorRow{});
+        state.anchorRow = 0;
+        if (state.anchorBaseWidth == 0) {
+            geometry.dialogSize(state.anchorBaseWidth, state.anchorBaseHeight);
+            state.anchorReplay = 0;
+            state.recordingStarted = true; // rows already recorded stay as they are
         } else {
-            anchorReplay = 1;
+            state.anchorReplay = 1;
         }
         break;
     case Verb::moveV:
     case Verb::scaleV:
     case Verb::moveH:
-    case Verb::scaleH: anchorOneControl(geometry, id, which); break;
+    case Verb::scaleH: anchorOneControl(state, geometry, id, which); break;
     case Verb::repaint:
-        anchorRow = 1;
-        while (rowInTable(anchorRow) && anchorTable[static_cast<size_t>(anchorRow)][2] != 0) {
-            geometry.repaintControl(anchorTable[static_cast<size_t>(anchorRow)][1]);
-            ++anchorRow;
+        // Ends at the first row with no horizontal value (a control at x 0, or 0 wide), as the recording reads.
+        state.anchorRow = 1;
+        while (rowInReach(state, state.anchorRow) && state.row(state.anchorRow).horizontal != 0) {
+            geometry.repaintControl(state.row(state.anchorRow).controlId);
+            ++state.anchorRow;
         }
-        geometry.dialogSize(anchorWidth, anchorHeight);
-        anchorRow = 0;
+        geometry.dialogSize(state.anchorWidth, state.anchorHeight);
+        state.anchorRow = 0;
         break;
     case Verb::other: break;
     }
-    // Past the table the row number stays put: it only has to stay out of reach until the next pass.
-    if (anchorRow < anchorRowCount) ++anchorRow;
-}
-
-void releaseAnchorState() {
-    anchorBaseWidth = anchorBaseHeight = 0;
-    anchorWidth = anchorHeight = 0;
-    anchorRow = 0;
-    anchorReplay = 0;
-    std::vector<AnchorRow>().swap(anchorTable);
+    // Past the rows the number stays put: it only has to stay out of reach until the next pass.
+    if (state.anchorRow <= AnchorState::maxRows) ++state.anchorRow;
 }
 
 int32_t pixelsToDialogUnits(int32_t pixels, int32_t pixelsPer1024Units) {

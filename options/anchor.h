@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace lauvik {
 
@@ -25,21 +24,37 @@ struct GeometrySource {
     virtual void repaintControl(int32_t id) = 0;
 };
 
-// The module-wide anchoring state; all 0 (and no table) when the library is loaded.
-constexpr int32_t anchorRowCount = 101; // rows 0..100; row 0 is never used
-using AnchorRow = std::array<int32_t, 4>; // field 0 unused, 1 control id, 2 and 3 the recorded values
-extern int32_t anchorBaseWidth, anchorBaseHeight;
-extern int32_t anchorWidth, anchorHeight;
-extern int32_t anchorRow;
-extern int32_t anchorReplay;
-extern std::vector<AnchorRow> anchorTable; // empty until the first "INITIALIZE", then anchorRowCount rows
+// One anchoring verb as the recording pass saw it: the control, and its x or width (horizontal) and its y or
+// height (vertical), position for a move verb, size for a scale verb.
+struct AnchorRow {
+    int32_t controlId = 0;
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+};
+inline bool operator==(const AnchorRow& a, const AnchorRow& b) {
+    return a.controlId == b.controlId && a.horizontal == b.horizontal && a.vertical == b.vertical;
+}
+
+// The anchoring of one dialog layout, as it stands between calls; a default value is the state at load.
+struct AnchorState {
+    static constexpr int32_t maxRows = 100; // verbs one pass can anchor
+
+    int32_t anchorBaseWidth = 0, anchorBaseHeight = 0; // the dialog's size at the first "INITIALIZE"
+    int32_t anchorWidth = 0, anchorHeight = 0;         // its size at the start of the latest call
+    int32_t anchorRow = 0;                              // 1-based number of the row the next verb uses
+    int32_t anchorReplay = 0;                           // 0 while recording, 1 on every later pass
+    bool recordingStarted = false;                      // an "INITIALIZE" has been seen
+    // Rows 1 to rowCount of the recording; a row that a verb was not recorded for holds zeros.
+    std::array<AnchorRow, maxRows> rows{};
+    int32_t rowCount = 0;
+
+    // Row n (1-based) as recorded; zeros past the recorded rows.
+    const AnchorRow& row(int32_t n) const;
+};
 
 // One anchoring call: "INITIALIZE", "MOVE-V", "SCALE-V", "MOVE-H", "SCALE-H" or "REPAINT", compared with the
 // letters a to z upper-cased. Any other verb (or none) only uses up a row.
-void anchorControl(GeometrySource& geometry, int32_t id, const char* verb);
-
-// Back to the state at load; the table is released.
-void releaseAnchorState();
+void anchorControl(AnchorState& state, GeometrySource& geometry, int32_t id, const char* verb);
 
 // Pixels to dialog units: pixels x 1024 / pixelsPer1024Units, rounded to nearest with halves upward for
 // pixels >= 0 and rounded down for negative pixels. pixelsPer1024Units is the pixel length of 1024 dialog

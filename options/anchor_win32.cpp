@@ -1,6 +1,7 @@
 // The anchoring's geometry source on a real dialog: window rectangles measured and set in dialog units.
 #include "options/anchor.h"
 #include "options/dialog_win32.h"
+#include "options/options_state_win32.h"
 
 namespace lauvik {
 
@@ -73,7 +74,7 @@ struct DialogGeometry : GeometrySource {
 
 void anchorControl(HWND dialog, int32_t id, const char* verb) {
     DialogGeometry geometry(dialog);
-    anchorControl(geometry, id, verb);
+    anchorControl(optionsState().anchoring, geometry, id, verb);
 }
 
 } // namespace lauvik

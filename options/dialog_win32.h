@@ -1,6 +1,8 @@
 // What the Win32 files of the options dialog share among themselves: dialog-unit conversion, anchoring, help popup, folder picker.
 #pragma once
 
+#include "options/gdi_win32.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -14,15 +16,15 @@ POINT pixelsFromDialogUnits(HWND dialog, int32_t x, int32_t y);
 POINT dialogUnitsFromPixels(HWND dialog, int32_t x, int32_t y);
 
 // The dialog's named procedures: run an opening (1 after OK, 0 otherwise), its message handler (nonzero when
-// handled), and the Arial font of the given point size that the caller deletes.
+// handled), and the Arial font of the given point size, deleted with the value returned.
 int32_t runOptionsDialog(HWND owner);
 INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-HFONT makeArialFont(int points);
+Font makeArialFont(int points);
 
 // The whole text of a window or control.
 std::string windowText(HWND window);
 
-// One anchoring call for the given dialog (verbs as in options/anchor.h).
+// One anchoring call for the given dialog, on the options part's anchoring state (verbs as in options/anchor.h).
 void anchorControl(HWND dialog, int32_t id, const char* verb);
 
 // Shows text in a help popup whose top centre is 25 pixels right of and below the pointer.

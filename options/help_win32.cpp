@@ -1,6 +1,7 @@
 // Context help in an HTML Help text popup (or a popup of our own where HTML Help cannot show one), and the
 // shell's folder browser.
 #include "options/dialog_win32.h"
+#include "options/options_state_win32.h"
 #include "plugin/module_win32.h"
 
 #include <ole2.h>
@@ -28,12 +29,11 @@ constexpr UINT displayTextPopup = 0x000E; // HH_DISPLAY_TEXT_POPUP
 constexpr COLORREF popupBackground = RGB(255, 255, 224);
 using HtmlHelpProc = HWND(WINAPI*)(HWND, const char*, UINT, DWORD_PTR);
 
-HMODULE helpModule = nullptr; // hhctrl.ocx, kept loaded: its popups live in it
-
 HtmlHelpProc htmlHelp() {
-    if (!helpModule) helpModule = LoadLibraryA("hhctrl.ocx");
-    if (!helpModule) return nullptr;
-    return reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(helpModule, "HtmlHelpA")));
+    HMODULE& module = optionsState().help.htmlHelp;
+    if (!module) module = LoadLibraryA("hhctrl.ocx");
+    if (!module) return nullptr;
+    return reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
 }
 
 // ---- Our own popup, for when HTML Help shows nothing ----
@@ -41,15 +41,13 @@ HtmlHelpProc htmlHelp() {
 const char popupClass[] = "LauvikHelpPopup";
 constexpr int marginX = 8, marginY = 6; // the default margins
 constexpr int maxTextWidth = 320;
-bool popupClassRegistered = false;
-HWND popupWindow = nullptr;
-bool popupClosing = false;
-std::string popupText;
+
+HelpPopupState& popup() { return optionsState().help; }
 
 void closePopup() {
-    if (!popupWindow || popupClosing) return;
-    popupClosing = true;
-    DestroyWindow(popupWindow);
+    if (!popup().window || popup().closing) return;
+    popup().closing = true;
+    DestroyWindow(popup().window);
 }
 
 UINT textFormat() { return DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS; }
@@ -57,20 +55,16 @@ UINT textFormat() { return DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
+        const PaintScope paint(window);
         RECT r;
         GetClientRect(window, &r);
-        HBRUSH brush = CreateSolidBrush(popupBackground);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkMode(dc, TRANSPARENT);
+        const Brush brush(CreateSolidBrush(popupBackground));
+        FillRect(paint.dc(), &r, brush.get());
+        const SelectedObject font(paint.dc(), GetStockObject(DEFAULT_GUI_FONT));
+        SetTextColor(paint.dc(), RGB(0, 0, 0));
+        SetBkMode(paint.dc(), TRANSPARENT);
         InflateRect(&r, -marginX, -marginY);
-        DrawTextA(dc, popupText.c_str(), -1, &r, textFormat());
-        SelectObject(dc, old);
-        EndPaint(window, &paint);
+        DrawTextA(paint.dc(), popup().text.c_str(), -1, &r, textFormat());
         return 0;
     }
     case WM_ERASEBKGND: return 1;
@@ -91,8 +85,8 @@ LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (LOWORD(wParam) == WA_INACTIVE) closePopup();
         return 0;
     case WM_NCDESTROY:
-        popupWindow = nullptr;
-        popupClosing = false;
+        popup().window = nullptr;
+        popup().closing = false;
         break;
     default: break;
     }
@@ -108,24 +102,23 @@ LRESULT CALLBACK guardedPopupWindowProc(HWND window, UINT message, WPARAM wParam
 }
 
 bool registerPopupClass() {
-    if (popupClassRegistered) return true;
+    bool& registered = popup().classRegistered;
+    if (registered) return true;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = guardedPopupWindowProc;
     wc.hInstance = pluginModule();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = popupClass;
-    popupClassRegistered = RegisterClassA(&wc) != 0;
-    return popupClassRegistered;
+    registered = RegisterClassA(&wc) != 0;
+    return registered;
 }
 
 // The text's size in the popup's font, wrapped at maxTextWidth.
 SIZE measureText(const std::string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const WindowDc screen(nullptr);
+    const SelectedObject font(screen.get(), GetStockObject(DEFAULT_GUI_FONT));
     RECT r = {0, 0, maxTextWidth, 0};
-    DrawTextA(dc, text.c_str(), -1, &r, textFormat() | DT_CALCRECT);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DrawTextA(screen.get(), text.c_str(), -1, &r, textFormat() | DT_CALCRECT);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -133,8 +126,8 @@ void showOwnPopup(const HelpPopupRecord& record) {
     closePopup();
     if (!record.pszText || record.pszText[0] == '\0') return; // the empty text shows nothing
     if (!registerPopupClass()) return;
-    popupText = record.pszText;
-    SIZE text = measureText(popupText);
+    popup().text = record.pszText;
+    SIZE text = measureText(popup().text);
     RECT frame = {0, 0, text.cx + 2 * marginX, text.cy + 2 * marginY};
     const DWORD style = WS_POPUP | WS_BORDER, exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
@@ -150,13 +143,14 @@ void showOwnPopup(const HelpPopupRecord& record) {
         if (y + height > work.bottom) y = work.bottom - height;
         if (y < work.top) y = work.top;
     }
-    popupWindow = CreateWindowExA(exStyle, popupClass, "", style, x, y, width, height, GetActiveWindow(), nullptr,
+    HWND window = CreateWindowExA(exStyle, popupClass, "", style, x, y, width, height, GetActiveWindow(), nullptr,
                                   pluginModule(), nullptr);
-    if (!popupWindow) return;
-    ShowWindow(popupWindow, SW_SHOW);
-    SetFocus(popupWindow);
-    SetCapture(popupWindow);
-    UpdateWindow(popupWindow);
+    popup().window = window;
+    if (!window) return;
+    ShowWindow(window, SW_SHOW);
+    SetFocus(window);
+    SetCapture(window);
+    UpdateWindow(window);
 }
 
 } // namespace
@@ -185,15 +179,16 @@ void showHelpPopup(const char* text) {
 }
 
 void releaseHelpPopup() {
-    if (popupWindow) {
-        popupClosing = true;
-        DestroyWindow(popupWindow);
+    HelpPopupState& state = popup();
+    if (state.window) {
+        state.closing = true;
+        DestroyWindow(state.window);
     }
-    popupWindow = nullptr;
-    popupClosing = false;
-    popupText.clear();
-    if (popupClassRegistered) UnregisterClassA(popupClass, pluginModule());
-    popupClassRegistered = false;
+    state.window = nullptr;
+    state.closing = false;
+    state.text.clear();
+    if (state.classRegistered) UnregisterClassA(popupClass, pluginModule());
+    state.classRegistered = false;
 }
 
 // ---- Folder browser ----

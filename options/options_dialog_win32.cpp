@@ -4,7 +4,7 @@
 #include "options/dialog_win32.h"
 #include "options/control_ids.h"
 #include "options/generate_win32.h"
-#include "options/anchor.h"
+#include "options/options_state_win32.h"
 #include "options/sample_menu.h"
 #include "plugin/dialog_template_win32.h"
 #include "plugin/module_win32.h"
@@ -13,12 +13,6 @@
 #include <vector>
 
 namespace lauvik {
-
-// Kept from one opening to the next while the library stays loaded.
-HWND optionsDialog = nullptr;
-int32_t lastDialogX = 0, lastDialogY = 0;     // dialog units, relative to the owner's client area
-int32_t minTrackWidth = 0, minTrackHeight = 0; // pixels
-HWND savedFocus = nullptr;
 
 namespace {
 
@@ -64,34 +58,12 @@ const AnchorCall sizeCalls[] = {
     {"Move-V", okButton},     {"Move-V", sizeGrip},      {"Move-H", sizeGrip},      {"Repaint", 0},
 };
 
-// State of the opening in progress.
-int32_t editedInstance = 0;
-HWND routedDialog = nullptr; // messages of this dialog go to the handler first
-HWND dialogOwner = nullptr;
-int32_t endValue = 0;
-
-class FontHandle {
-public:
-    FontHandle() = default;
-    ~FontHandle() { reset(nullptr); }
-    FontHandle(const FontHandle&) = delete;
-    FontHandle& operator=(const FontHandle&) = delete;
-    void reset(HFONT font) {
-        if (font_) DeleteObject(font_);
-        font_ = font;
-    }
-    HFONT get() const { return font_; }
-
-private:
-    HFONT font_ = nullptr;
-};
-
 // Should anything throw while the dialog is being built, the half-built window goes (before its fonts).
 class DialogWindowGuard {
 public:
     explicit DialogWindowGuard(HWND dialog) : dialog_(dialog) {}
     ~DialogWindowGuard() {
-        routedDialog = nullptr;
+        optionsState().opening.routedDialog = nullptr;
         if (IsWindow(dialog_)) DestroyWindow(dialog_);
     }
     DialogWindowGuard(const DialogWindowGuard&) = delete;
@@ -112,8 +84,9 @@ HWND createControl(HWND dialog, const char* className, DWORD style, DWORD exStyl
 }
 
 void endOptionsDialog(HWND dialog, int32_t value) {
-    EnableWindow(dialogOwner, TRUE);
-    endValue = value;
+    OptionsOpening& opening = optionsState().opening;
+    EnableWindow(opening.owner, TRUE);
+    opening.endValue = value;
     DestroyWindow(dialog);
 }
 
@@ -124,11 +97,12 @@ void rememberDialogPosition(HWND dialog) {
     POINT corner = {r.left, r.top};
     ScreenToClient(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, GWLP_HWNDPARENT)), &corner);
     POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
-    lastDialogX = units.x;
-    lastDialogY = units.y;
+    optionsState().lastDialogX = units.x;
+    optionsState().lastDialogY = units.y;
 }
 
 void initDialog(HWND dialog) {
+    const int32_t editedInstance = optionsState().opening.editedInstance;
     const std::string sample = sampleMenuText();
     SendMessageA(GetDlgItem(dialog, topBox), EM_SETLIMITTEXT, 5000000, 0);
     SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, 5000000, 0);
@@ -148,6 +122,7 @@ void initDialog(HWND dialog) {
 }
 
 void storeEdits(HWND dialog) {
+    const int32_t editedInstance = optionsState().opening.editedInstance;
     const std::string menu = windowText(GetDlgItem(dialog, bottomBox));
     const std::string caption = windowText(GetDlgItem(dialog, captionBox));
     // Reached afresh: the host may have added instances (and moved the table) while the dialog was open.
@@ -198,7 +173,7 @@ std::string windowText(HWND window) {
     return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-HFONT makeArialFont(int points) {
+Font makeArialFont(int points) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -207,7 +182,7 @@ HFONT makeArialFont(int points) {
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = ANSI_CHARSET;
     lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
-    return CreateFontIndirectA(&font);
+    return Font(CreateFontIndirectA(&font));
 }
 
 INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -218,6 +193,8 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         for (const AnchorCall& call : sizeCalls) anchorControl(dialog, call.id, call.verb);
         return 0;
     case WM_GETMINMAXINFO: {
+        int32_t& minTrackWidth = optionsState().minTrackWidth;
+        int32_t& minTrackHeight = optionsState().minTrackHeight;
         if (minTrackWidth == 0 || minTrackHeight == 0) {
             RECT r;
             if (GetWindowRect(dialog, &r)) {
@@ -233,7 +210,8 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     }
-    case WM_NCACTIVATE:
+    case WM_NCACTIVATE: {
+        HWND& savedFocus = optionsState().savedFocus;
         if (wParam == 0) {
             savedFocus = GetFocus();
         } else if (savedFocus) {
@@ -241,6 +219,7 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             savedFocus = nullptr;
         }
         return 0;
+    }
     case WM_HELP: {
         const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
         const int id = help ? help->iCtrlId : 0;
@@ -257,7 +236,7 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 namespace {
 
 INT_PTR routeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (dialog != routedDialog) return FALSE; // still being built: the standard processing only
+    if (dialog != optionsState().opening.routedDialog) return FALSE; // still being built: the standard processing only
     const INT_PTR result = optionsDialogHandler(dialog, message, wParam, lParam);
     if (result != 0) {
         if (GetWindowLongPtrA(dialog, DWLP_MSGRESULT) == 0) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
@@ -281,12 +260,10 @@ INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 } // namespace
 
 int32_t runOptionsDialog(HWND owner) {
-    editedInstance = pluginState().currentInstance;
-    dialogOwner = owner;
-    endValue = 0;
-    routedDialog = nullptr;
+    OptionsState& state = optionsState();
+    state.opening = OptionsOpening{pluginState().currentInstance, owner, nullptr, 0};
 
-    FontHandle font8, font9, font10; // deleted once the dialog window is gone
+    Font font8, font9, font10; // deleted once the dialog window is gone
     const std::vector<WORD> layout = emptyDialogTemplate(dialogStyle, dialogExStyle, templateX, templateY,
                                                          templateWidth, templateHeight, "Lauvik Options");
     HWND dialog = CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
@@ -300,9 +277,9 @@ int32_t runOptionsDialog(HWND owner) {
         if (row.id == okButton) SendMessageA(dialog, DM_SETDEFID, okButton, 0);
     }
 
-    font8.reset(makeArialFont(8));
-    font9.reset(makeArialFont(9));
-    font10.reset(makeArialFont(10));
+    font8 = makeArialFont(8);
+    font9 = makeArialFont(9);
+    font10 = makeArialFont(10);
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font8.get()), 0);
     for (const ControlRow& row : controlRows) {
         const HFONT font = row.fontPoints == 8 ? font8.get() : row.fontPoints == 9 ? font9.get() : font10.get();
@@ -314,19 +291,19 @@ int32_t runOptionsDialog(HWND owner) {
     const POINT clientUnits = dialogUnitsFromPixels(dialog, client.right, client.bottom);
     createControl(dialog, "SCROLLBAR", sizeGripStyle, 0, "", sizeGrip, 0, 0, clientUnits.x, clientUnits.y);
 
-    if (lastDialogX > 0 && lastDialogY > 0) {
-        POINT position = pixelsFromDialogUnits(dialog, lastDialogX, lastDialogY);
+    if (state.lastDialogX > 0 && state.lastDialogY > 0) {
+        POINT position = pixelsFromDialogUnits(dialog, state.lastDialogX, state.lastDialogY);
         POINT origin = {0, 0};
         ClientToScreen(owner, &origin);
         SetWindowPos(dialog, nullptr, position.x + origin.x, position.y + origin.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
     }
 
-    optionsDialog = dialog;
+    state.optionsDialog = dialog;
     optionsDialogHandler(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
     GetClientRect(dialog, &client);
     optionsDialogHandler(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    routedDialog = dialog;
+    state.opening.routedDialog = dialog;
     ShowWindow(dialog, SW_SHOW);
 
     // Never blocks: the host's windows keep working while the dialog is open.
@@ -348,29 +325,16 @@ int32_t runOptionsDialog(HWND owner) {
         DispatchMessageA(&message);
     }
     if (quitTaken) PostQuitMessage(static_cast<int>(quitCode));
-    return endValue;
+    return state.opening.endValue;
 }
 
 void configureInstance(int32_t id) {
-    if (optionsDialog) {
+    if (HWND open = optionsState().optionsDialog) {
         RECT r;
-        if (GetWindowRect(optionsDialog, &r) && r.bottom != r.top) return; // open already: left as it is
+        if (GetWindowRect(open, &r) && r.bottom != r.top) return; // open already: left as it is
     }
     pluginState().currentInstance = id;
     runOptionsDialog(pluginState().hostWindow);
-}
-
-void releaseOptionsState() {
-    releaseHelpPopup();
-    optionsDialog = nullptr;
-    lastDialogX = lastDialogY = 0;
-    minTrackWidth = minTrackHeight = 0;
-    savedFocus = nullptr;
-    editedInstance = 0;
-    routedDialog = nullptr;
-    dialogOwner = nullptr;
-    endValue = 0;
-    releaseAnchorState();
 }
 
 } // namespace lauvik

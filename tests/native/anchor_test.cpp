@@ -69,47 +69,44 @@ const std::vector<Call> optionsPass = {
     {"Repaint", 0},
 };
 
-void runPass(FakeDialog& dialog, const std::vector<Call>& calls) {
-    for (const Call& call : calls) anchorControl(dialog, call.id, call.verb);
+void runPass(AnchorState& state, FakeDialog& dialog, const std::vector<Call>& calls) {
+    for (const Call& call : calls) anchorControl(state, dialog, call.id, call.verb);
 }
 
 class Anchoring : public ::testing::Test {
 protected:
+    AnchorState state;
     FakeDialog dialog;
-    void SetUp() override {
-        releaseAnchorState();
-        dialog.controls = optionsControls;
-    }
-    void TearDown() override { releaseAnchorState(); }
+    void SetUp() override { dialog.controls = optionsControls; }
+    void anchor(int32_t id, const char* verb) { anchorControl(state, dialog, id, verb); }
+    void runPass(const std::vector<Call>& calls) { ::runPass(state, dialog, calls); }
 };
 
 TEST_F(Anchoring, RecordingPassMovesNothingAndFillsTheRows) {
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     EXPECT_EQ(dialog.controls, optionsControls);
-    EXPECT_EQ(anchorBaseWidth, 346);
-    EXPECT_EQ(anchorBaseHeight, 343);
-    EXPECT_EQ(anchorReplay, 0);
-    EXPECT_EQ(anchorRow, 1);
+    EXPECT_EQ(state.anchorBaseWidth, 346);
+    EXPECT_EQ(state.anchorBaseHeight, 343);
+    EXPECT_EQ(state.anchorReplay, 0);
+    EXPECT_EQ(state.anchorRow, 1);
 
     struct Row { int32_t row, id, a, b; };
     const Row rows[] = {{1, 1005, 221, 13},  {2, 1003, 241, 10},  {3, 1002, 72, 13},   {4, 1011, 72, 13},
                         {5, 1004, 269, 17},  {6, 1008, 320, 54},  {7, 1009, 320, 180}, {8, 1009, 320, 180},
                         {9, 1006, 170, 304}, {10, 1006, 170, 304}, {11, 1007, 106, 304}, {12, 1007, 106, 304},
                         {13, 1012, 329, 315}, {14, 1012, 329, 315}, {15, 0, 0, 0}};
-    ASSERT_EQ(anchorTable.size(), 101u);
+    EXPECT_EQ(state.rowCount, 14);
     for (const Row& row : rows) {
         SCOPED_TRACE("row " + std::to_string(row.row));
-        const AnchorRow& got = anchorTable[static_cast<size_t>(row.row)];
-        EXPECT_EQ(got[0], 0);
-        EXPECT_EQ(got[1], row.id);
-        EXPECT_EQ(got[2], row.a);
-        EXPECT_EQ(got[3], row.b);
+        const AnchorRow& got = state.row(row.row);
+        EXPECT_EQ(got.controlId, row.id);
+        EXPECT_EQ(got.horizontal, row.a);
+        EXPECT_EQ(got.vertical, row.b);
     }
-    EXPECT_EQ(anchorTable[0], AnchorRow{}) << "row 0 is never used";
 }
 
 TEST_F(Anchoring, GrowAndShrinkFollowTheEdges) {
-    runPass(dialog, optionsPass); // recording
+    runPass(optionsPass); // recording
 
     struct Case {
         const char* name;
@@ -120,8 +117,8 @@ TEST_F(Anchoring, GrowAndShrinkFollowTheEdges) {
         SCOPED_TRACE(c.name);
         dialog.width = 346 + c.dw;
         dialog.height = 343 + c.dh;
-        runPass(dialog, optionsPass);
-        EXPECT_EQ(anchorReplay, 1);
+        runPass(optionsPass);
+        EXPECT_EQ(state.anchorReplay, 1);
         const std::map<int32_t, Box> expected = {
             {1005, {16, 9, 221 + c.dw, 13}},
             {1003, {241 + c.dw, 10, 16, 13}},
@@ -141,10 +138,10 @@ TEST_F(Anchoring, GrowAndShrinkFollowTheEdges) {
 }
 
 TEST_F(Anchoring, WorkedExampleNumbers) {
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     dialog.width += 40;
     dialog.height += 20;
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     EXPECT_EQ(dialog.controls[1005].w, 261);
     EXPECT_EQ(dialog.controls[1003].x, 281);
     EXPECT_EQ(dialog.controls[1002].w, 112);
@@ -157,7 +154,7 @@ TEST_F(Anchoring, WorkedExampleNumbers) {
 }
 
 TEST_F(Anchoring, RepaintCoversTheRecordedRowsInOrder) {
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     std::vector<std::string> repaints;
     for (const std::string& call : dialog.calls)
         if (call.rfind("repaint", 0) == 0) repaints.push_back(call);
@@ -182,48 +179,46 @@ TEST_F(Anchoring, VerbSpellings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        releaseAnchorState();
+        state = AnchorState{};
         dialog.controls = optionsControls;
         dialog.width = 346;
         // Recording: the verb under test, then a known verb that must land in row 2 whatever the first did.
-        anchorControl(dialog, 0, "initialize");
-        anchorControl(dialog, 1003, c.verb);
-        anchorControl(dialog, 1005, "SCALE-H");
-        anchorControl(dialog, 0, "REPAINT");
-        EXPECT_EQ(anchorTable[2][1], 1005) << "every verb uses up a row";
+        anchor(0, "initialize");
+        anchor(1003, c.verb);
+        anchor(1005, "SCALE-H");
+        anchor(0, "REPAINT");
+        EXPECT_EQ(state.row(2).controlId, 1005) << "every verb uses up a row";
         dialog.width = 356;
-        anchorControl(dialog, 0, "INITIALIZE");
-        anchorControl(dialog, 1003, c.verb);
-        anchorControl(dialog, 1005, "SCALE-H");
+        anchor(0, "INITIALIZE");
+        anchor(1003, c.verb);
+        anchor(1005, "SCALE-H");
         EXPECT_EQ(dialog.controls[1003].x, c.anchors ? 251 : 241);
         EXPECT_EQ(dialog.controls[1005].w, 231);
     }
 }
 
 TEST_F(Anchoring, ReplayIgnoresTheIdArgument) {
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     dialog.width += 40;
     std::vector<Call> zeros = optionsPass;
     for (Call& call : zeros) call.id = 0;
-    runPass(dialog, zeros);
+    runPass(zeros);
     EXPECT_EQ(dialog.controls[1005].w, 261);
     EXPECT_EQ(dialog.controls[1003].x, 281);
 }
 
 TEST_F(Anchoring, InitializeKeepsTheFirstBase) {
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     dialog.width = 500;
-    runPass(dialog, optionsPass);
-    EXPECT_EQ(anchorBaseWidth, 346);
-    EXPECT_EQ(anchorBaseHeight, 343);
+    runPass(optionsPass);
+    EXPECT_EQ(state.anchorBaseWidth, 346);
+    EXPECT_EQ(state.anchorBaseHeight, 343);
 }
 
 TEST_F(Anchoring, UnknownControlMeasuresZeroAndEndsRepaint) {
     dialog.controls.erase(1003);
-    runPass(dialog, optionsPass);
-    EXPECT_EQ(anchorTable[2][1], 1003);
-    EXPECT_EQ(anchorTable[2][2], 0);
-    EXPECT_EQ(anchorTable[2][3], 0);
+    runPass(optionsPass);
+    EXPECT_EQ(state.row(2), (AnchorRow{1003, 0, 0}));
     std::vector<std::string> repaints;
     for (const std::string& call : dialog.calls)
         if (call.rfind("repaint", 0) == 0) repaints.push_back(call);
@@ -232,7 +227,7 @@ TEST_F(Anchoring, UnknownControlMeasuresZeroAndEndsRepaint) {
 
 TEST_F(Anchoring, ControlAtXZeroEndsRepaint) {
     dialog.controls[1003].x = 0;
-    runPass(dialog, optionsPass);
+    runPass(optionsPass);
     std::vector<std::string> repaints;
     for (const std::string& call : dialog.calls)
         if (call.rfind("repaint", 0) == 0) repaints.push_back(call);
@@ -241,28 +236,28 @@ TEST_F(Anchoring, ControlAtXZeroEndsRepaint) {
 
 TEST_F(Anchoring, MoreThanOneHundredCallsStayInsideTheTable) {
     for (int32_t i = 1; i <= 130; ++i) dialog.controls[i] = Box{i, i, 10, 10};
-    anchorControl(dialog, 0, "INITIALIZE");
-    for (int32_t i = 1; i <= 130; ++i) anchorControl(dialog, i, "MOVE-H");
-    ASSERT_EQ(anchorTable.size(), 101u);
-    EXPECT_EQ(anchorTable[100][1], 100);
-    EXPECT_EQ(anchorTable[0], AnchorRow{});
+    anchor(0, "INITIALIZE");
+    for (int32_t i = 1; i <= 130; ++i) anchor(i, "MOVE-H");
+    EXPECT_EQ(state.rowCount, 100);
+    EXPECT_EQ(state.row(100), (AnchorRow{100, 100, 100}));
     dialog.calls.clear();
-    anchorControl(dialog, 0, "REPAINT");
+    anchor(0, "REPAINT");
     EXPECT_EQ(dialog.calls.size(), 100u) << "REPAINT ends after row 100";
     EXPECT_EQ(dialog.calls.back(), "repaint 100");
 
     dialog.width += 5;
-    anchorControl(dialog, 0, "INITIALIZE");
-    for (int32_t i = 1; i <= 130; ++i) anchorControl(dialog, i, "MOVE-H");
+    anchor(0, "INITIALIZE");
+    for (int32_t i = 1; i <= 130; ++i) anchor(i, "MOVE-H");
     EXPECT_EQ(dialog.controls[100].x, 105);
     EXPECT_EQ(dialog.controls[101].x, 101) << "calls past row 100 do nothing";
     EXPECT_EQ(dialog.controls[130].x, 130);
 }
 
 TEST_F(Anchoring, VerbsBeforeAnyInitializeDoNothing) {
-    anchorControl(dialog, 1003, "MOVE-H");
-    anchorControl(dialog, 0, "REPAINT");
-    EXPECT_TRUE(anchorTable.empty());
+    anchor(1003, "MOVE-H");
+    anchor(0, "REPAINT");
+    EXPECT_FALSE(state.recordingStarted);
+    EXPECT_EQ(state.rowCount, 0);
     EXPECT_TRUE(dialog.calls.empty());
     EXPECT_EQ(dialog.controls, optionsControls);
 }
