@@ -1,6 +1,8 @@
 // Loading and saving an instance's settings through a profile store: escape, chunks, join, decode.
 #include "plugin/settings.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,17 +29,6 @@ std::string encodeLineBreaks(const std::string& text) {
     return out;
 }
 
-// Spaces only, at both ends.
-static void trimSpaces(std::string& text) {
-    size_t last = text.find_last_not_of(' ');
-    if (last == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text.erase(last + 1);
-    text.erase(0, text.find_first_not_of(' '));
-}
-
 void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
     std::memset(record.openFolderText, 0, sizeof record.openFolderText);
     storeOpenFolderText(record, store.read(openFolderTextKey, settingsReadBuffer));
@@ -48,7 +39,7 @@ void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
         if (chunk.empty()) break;
         joined += chunk;
     }
-    trimSpaces(joined);
+    trimInPlace(joined);
     if (joined.size() >= 2 && joined.compare(joined.size() - 2, 2, "%b") == 0) joined.erase(joined.size() - 2);
     record.menuText = decodeLineBreaks(joined);
 }
