@@ -7,6 +7,8 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <string>
+
 namespace lauvik {
 
 namespace {
@@ -29,9 +31,19 @@ constexpr UINT displayTextPopup = 0x000E; // HH_DISPLAY_TEXT_POPUP
 constexpr COLORREF popupBackground = RGB(255, 255, 224);
 using HtmlHelpProc = HWND(WINAPI*)(HWND, const char*, UINT, DWORD_PTR);
 
+// HTML Help from the system folder only: a bare name would be searched for in the host's folder first, where
+// any file of that name would be loaded into the host.
+HMODULE loadSystemHtmlHelp() {
+    char folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    const std::string path = std::string(folder, length) + "\\hhctrl.ocx";
+    return LoadLibraryA(path.c_str());
+}
+
 HtmlHelpProc htmlHelp() {
     HMODULE& module = optionsState().help.htmlHelp;
-    if (!module) module = LoadLibraryA("hhctrl.ocx");
+    if (!module) module = loadSystemHtmlHelp();
     if (!module) return nullptr;
     return reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
 }

@@ -178,8 +178,9 @@ class OptionsFixture : public ::testing::Test {
 protected:
     LauvikApi api;
     HWND host = nullptr;
+    std::string dllPath = "Lauvik.dll"; // beside the test program, unless a test puts it elsewhere
     void SetUp() override {
-        ASSERT_TRUE(api.load()) << "Lauvik.dll or one of its exports is missing";
+        ASSERT_TRUE(api.load(dllPath.c_str())) << dllPath << " or one of its exports is missing";
         host = makeHostWindow();
         ASSERT_EQ(api.dllstartup(host, 0), 1);
         ASSERT_EQ(api.dllstartup(host, 0), 2);

@@ -1,5 +1,6 @@
-// The options dialog's context help as HTML Help receives it: a recording stand-in for hhctrl.ocx, chosen by a
-// DLL override, writes each HtmlHelpA call with its HH_POPUP fields; WM_HELP on OK, Cancel and another control.
+// The options dialog's context help as HTML Help receives it: a recording stand-in for hhctrl.ocx takes the place
+// of the system's for the test (a DLL override prefers it to Wine's own) and writes each HtmlHelpA call with its
+// HH_POPUP fields. A second copy planted beside the test program, the host's folder, must never be loaded.
 #include "options_driver.h"
 
 #include <cstdio>
@@ -25,6 +26,19 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+std::string programFolder() {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    const std::string path(program);
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string systemFolder() {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
 LRESULT sendHelp(HWND dialog, int id) {
     HELPINFO info = {};
     info.cbSize = sizeof info;
@@ -35,15 +49,42 @@ LRESULT sendHelp(HWND dialog, int id) {
     return SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+// The recording stand-in as the system folder's hhctrl.ocx for one test; Wine's own is put back afterwards,
+// also after a run that died half-way (its copy is still set aside then). The other Wine tests that need
+// Wine's own do not run at the same time (a ctest resource lock).
+class SystemHtmlHelpStandIn {
+public:
+    SystemHtmlHelpStandIn()
+        : installed_(systemFolder() + "\\hhctrl.ocx"), setAside_(installed_ + ".lauvik-original") {}
+    bool install() {
+        if (GetFileAttributesA(setAside_.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            !MoveFileA(installed_.c_str(), setAside_.c_str()))
+            return false;
+        const std::string standIn = programFolder() + "\\..\\hhctrl-standin\\hhctrl.ocx";
+        return CopyFileA(standIn.c_str(), installed_.c_str(), FALSE) != 0;
+    }
+    void restore() {
+        // Loaded by the library and kept until the process ends: let go of it so its file can be replaced.
+        while (HMODULE loaded = GetModuleHandleA("hhctrl.ocx"))
+            if (!FreeLibrary(loaded)) break;
+        if (GetFileAttributesA(setAside_.c_str()) != INVALID_FILE_ATTRIBUTES)
+            EXPECT_TRUE(MoveFileExA(setAside_.c_str(), installed_.c_str(), MOVEFILE_REPLACE_EXISTING))
+                << "Wine's hhctrl.ocx not put back: " << GetLastError();
+    }
+    const std::string& path() const { return installed_; }
+
+private:
+    std::string installed_, setAside_;
+};
+
 class OptionsHelp : public OptionsFixture {
 protected:
+    SystemHtmlHelpStandIn standIn;
     void SetUp() override {
-        // The stand-in's folder, searched before the system's (with the override, Wine's own is not taken).
-        char program[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, program, MAX_PATH);
-        std::string folder(program);
-        folder = folder.substr(0, folder.find_last_of('\\')) + "\\hhctrl-standin";
-        ASSERT_TRUE(SetDllDirectoryA(folder.c_str()));
+        ASSERT_TRUE(standIn.install()) << "cannot put the stand-in at " << standIn.path();
+        const std::string planted = programFolder() + "\\hhctrl.ocx";
+        ASSERT_NE(GetFileAttributesA(planted.c_str()), INVALID_FILE_ATTRIBUTES) << "no planted copy at " << planted;
+        dllPath = programFolder() + "\\..\\Lauvik.dll";
         OptionsFixture::SetUp();
         DeleteFileA(recordPath().c_str());
         SetEnvironmentVariableA("LAUVIK_HHCTRL_RECORD", recordPath().c_str());
@@ -52,15 +93,23 @@ protected:
         SetEnvironmentVariableA("LAUVIK_HHCTRL_RECORD", nullptr);
         DeleteFileA(recordPath().c_str());
         OptionsFixture::TearDown();
-        SetDllDirectoryA(nullptr);
+        standIn.restore();
+    }
+
+    // The file the library loaded as hhctrl.ocx, or "" when none is loaded.
+    static std::string loadedHtmlHelp() {
+        char loaded[MAX_PATH] = {};
+        if (HMODULE module = GetModuleHandleA("hhctrl.ocx")) GetModuleFileNameA(module, loaded, MAX_PATH);
+        return loaded;
     }
 };
 
-TEST_F(OptionsHelp, OkCancelAndOtherControlsHandHtmlHelpTheirTexts) {
+TEST_F(OptionsHelp, OkCancelAndOtherControlsHandTheSystemsHtmlHelpTheirTexts) {
     POINT cursor = {};
     HWND under = nullptr;
     LONG_PTR underModule = 0;
     bool ownPopup = false;
+    std::string loaded;
     std::vector<Step> steps = {
         [&](HWND dialog) {
             if (!dialog || !IsWindowVisible(dialog)) return false;
@@ -72,11 +121,14 @@ TEST_F(OptionsHelp, OkCancelAndOtherControlsHandHtmlHelpTheirTexts) {
             underModule = GetWindowLongPtrA(under, GWLP_HINSTANCE);
             for (int id : {1007, 1006, 1005}) EXPECT_EQ(sendHelp(dialog, id), 1) << id;
             ownPopup = FindWindowA("LauvikHelpPopup", nullptr) != nullptr;
+            loaded = loadedHtmlHelp();
             return true;
         },
         press(1006),
     };
     EXPECT_EQ(configure(api, 1, steps), 0);
+    EXPECT_EQ(lstrcmpiA(loaded.c_str(), standIn.path().c_str()), 0)
+        << "HTML Help loaded from " << loaded << ", not from the system folder";
     EXPECT_FALSE(ownPopup) << "HTML Help showed the popup: no popup of our own";
 
     char hinst[32], caller[32];
