@@ -101,9 +101,9 @@ struct Runner {
 
     double generate(const Tree& tree, lauvik::Win32Lister& lister) {
         const double t0 = now();
-        lauvik::generateFolderMenu(tree.root, "", lister);
+        const std::vector<std::string> lines = lauvik::generateFolderMenu(tree.root, "", lister);
         const double t = now() - t0;
-        complete = complete && lauvik::generatedLines.size() == 2 + 2 * tree.folders + tree.files;
+        complete = complete && lines.size() == 2 + 2 * tree.folders + tree.files;
         return t;
     }
     double generate(const Tree& tree) {

@@ -1,58 +1,44 @@
 // The folder walk, the file-type filter and the generated lines, over a directory lister.
 #include "menu/generator.h"
 
+#include "common/text.h"
+
 namespace lauvik {
 
-std::vector<std::string> generatedLines;
-std::vector<std::string> fileTypeList;
-
-static std::string trimChars(const std::string& text, const char* chars) {
-    size_t begin = text.find_first_not_of(chars);
-    if (begin == std::string::npos) return std::string();
-    size_t end = text.find_last_not_of(chars);
-    return text.substr(begin, end - begin + 1);
-}
-
-std::string trimFolderText(const std::string& folderText) { return trimChars(folderText, " \\"); }
+std::string trimFolderText(const std::string& folderText) { return trimmed(folderText, " \\"); }
 
 std::string trimFileTypesText(const std::string& fileTypesText) {
-    return trimChars(fileTypesText.empty() ? std::string("*.*") : fileTypesText, " |");
+    return trimmed(fileTypesText.empty() ? std::string("*.*") : fileTypesText, " |");
 }
 
-void setFileTypes(const std::string& fileTypesText) {
+std::vector<std::string> fileTypeList(const std::string& fileTypesText) {
     const std::string text = trimFileTypesText(fileTypesText);
-    fileTypeList.clear();
+    std::vector<std::string> types;
     size_t start = 0;
     for (;;) {
-        size_t bar = text.find('|', start);
+        const size_t bar = text.find('|', start);
         if (bar == std::string::npos) {
-            fileTypeList.emplace_back(text, start);
-            return;
+            types.emplace_back(text, start);
+            return types;
         }
-        fileTypeList.emplace_back(text, start, bar - start);
+        types.emplace_back(text, start, bar - start);
         start = bar + 1;
     }
 }
 
-static char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-static bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
-
-bool passesFileTypeFilter(const std::string& fileName) {
+bool passesFileTypeFilter(const std::vector<std::string>& fileTypeList, const std::string& fileName) {
     if (!fileTypeList.empty() && fileTypeList.front() == "*.*") return true;
-    size_t dot = fileName.rfind('.');
-    const std::string extension = dot == std::string::npos ? fileName : fileName.substr(dot + 1);
+    const size_t dot = fileName.rfind('.');
+    const size_t start = dot == std::string::npos ? 0 : dot + 1;
     for (const std::string& entry : fileTypeList)
-        if (equalsIgnoringAsciiCase(entry, extension)) return true;
+        if (equalsIgnoringCase(entry.data(), entry.size(), fileName.data() + start, fileName.size() - start))
+            return true;
     return false;
 }
 
-static std::string folderPartOf(const std::string& pattern) {
+namespace {
+
+std::string folderPartOf(const std::string& pattern) {
     // Every pattern the walk builds ends in the wildcard; only that trailing one is taken off.
     const size_t wildcard = 3;
     if (pattern.size() >= wildcard && pattern.compare(pattern.size() - wildcard, wildcard, "*.*") == 0)
@@ -60,14 +46,14 @@ static std::string folderPartOf(const std::string& pattern) {
     return pattern;
 }
 
-static std::string lastNameOf(const std::string& path) {
-    size_t slash = path.rfind('\\');
+std::string lastNameOf(const std::string& path) {
+    const size_t slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Whether entering the folder would lead the walk into a folder it is already inside. Below no link the
 // walk follows the real tree downward and cannot come back, so identities are fetched only after a link.
-static bool alreadyInside(FolderWalk& walk, const std::string& folderPart, bool link) {
+bool alreadyInside(FolderWalk& walk, const std::string& folderPart, bool link) {
     if (!link && walk.linksInside == 0) return false;
     std::string identity;
     if (!walk.lister.folderIdentity(folderPart, identity)) return false;
@@ -81,8 +67,18 @@ static bool alreadyInside(FolderWalk& walk, const std::string& folderPart, bool 
     return false;
 }
 
+// Counts an entry and asks the progress hook whether to go on.
+bool proceedAfter(FolderWalk& walk, bool folder, const std::string& folderPart) {
+    ++(folder ? walk.counts.folders : walk.counts.files);
+    if (walk.progress && !walk.progress->proceed(walk.counts, folderPart)) walk.stopped = true;
+    return !walk.stopped;
+}
+
+} // namespace
+
 void walkFolder(const std::string& pattern, std::vector<std::string>& folderList, size_t ownedCount,
                 FolderWalk& walk) {
+    if (walk.stopped) return;
     const std::string folderPart = folderPartOf(pattern);
     // The whole listing is taken before any subfolder is visited: one listing open at a time.
     const std::vector<DirEntry> entries = walk.lister.list(pattern);
@@ -100,16 +96,17 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
             folderList.resize(lastOwn);
             folderList.push_back(path);
             links.push_back(attributes.link);
-        } else if (passesFileTypeFilter(entry.name)) {
-            generatedLines.push_back(entry.name + "=.\\" + entry.name);
+        } else if (passesFileTypeFilter(walk.fileTypeList, entry.name)) {
+            walk.generatedLines.push_back(entry.name + "=.\\" + entry.name);
         }
+        if (!proceedAfter(walk, attributes.directory, folderPart)) return;
     }
 
     for (size_t i = firstOwn; i <= lastOwn; ++i) {
         const std::string folder = folderList[i];
         const std::string name = lastNameOf(folder);
         const bool link = links[i - firstOwn];
-        generatedLines.push_back("<" + name + "=" + folder + ">");
+        walk.generatedLines.push_back("<" + name + "=" + folder + ">");
         // A link back to a folder the walk is inside gets its block but is not entered again.
         if (!alreadyInside(walk, folder + "\\", link)) {
             walk.inside.emplace_back(folder + "\\");
@@ -117,27 +114,27 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
             walkFolder(folder + "\\*.*", folderList, lastOwn, walk);
             walk.linksInside -= link ? 1 : 0;
             walk.inside.pop_back();
+            if (walk.stopped) return;
         }
-        generatedLines.push_back("</" + name + ">");
+        walk.generatedLines.push_back("</" + name + ">");
     }
 }
 
-void generateFolderMenu(std::string folderText, std::string fileTypesText, DirectoryLister& lister) {
-    generatedLines.clear();
-    fileTypeList.clear();
+std::vector<std::string> generateFolderMenu(const std::string& folderText, const std::string& fileTypesText,
+                                            DirectoryLister& lister, WalkProgress* progress) {
     const std::string top = trimFolderText(folderText);
-    setFileTypes(fileTypesText);
-
+    FolderWalk walk(lister, fileTypeList(fileTypesText), progress);
     std::vector<std::string> folderList(1, top);
-    FolderWalk walk(lister);
     walk.inside.emplace_back(top + "\\");
 
-    generatedLines.push_back("<" + top + "=" + top + ">");
+    walk.generatedLines.push_back("<" + top + "=" + top + ">");
     walkFolder(top + "\\*.*", folderList, 0, walk);
-    generatedLines.push_back("</" + top + ">");
+    if (walk.stopped) return {};
+    walk.generatedLines.push_back("</" + top + ">");
+    return std::move(walk.generatedLines);
 }
 
-std::string generatedText() {
+std::string generatedText(const std::vector<std::string>& generatedLines) {
     size_t size = 0;
     for (const std::string& line : generatedLines) size += line.size() + 2;
     std::string text;

@@ -2,7 +2,7 @@
 // submenu per folder and one item per file that passes the file-type filter.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,8 +38,23 @@ public:
     virtual bool folderIdentity(const std::string& folderPart, std::string& identity) = 0;
 };
 
-// State that one generation shares across its whole walk: the folders it is inside, from the top
-// down, with their identities fetched only once a link has been entered.
+// What a walk has found so far below its top folder: folders, and files whether or not they pass the filter.
+struct WalkCounts {
+    size_t folders = 0;
+    size_t files = 0;
+};
+
+// Told of every entry that the walk takes (not ".", "..", hidden or system ones), right after it was counted;
+// it only answers whether the walk goes on. Called that often, it must be cheap when nothing is due.
+class WalkProgress {
+public:
+    virtual ~WalkProgress() = default;
+    // folderPart: the folder being read, followed by "\". False stops the walk for good.
+    virtual bool proceed(const WalkCounts& counts, const std::string& folderPart) = 0;
+};
+
+// One generation's walk: what it has written and found, and the folders it is inside, from the top down,
+// with their identities fetched only once a link has been entered.
 struct FolderWalk {
     struct Inside {
         explicit Inside(std::string part) : folderPart(std::move(part)) {}
@@ -48,37 +63,39 @@ struct FolderWalk {
         bool known = false;
         std::string identity;
     };
-    explicit FolderWalk(DirectoryLister& l) : lister(l) {}
+    FolderWalk(DirectoryLister& l, std::vector<std::string> types, WalkProgress* p = nullptr)
+        : lister(l), fileTypeList(std::move(types)), progress(p) {}
     DirectoryLister& lister;
+    std::vector<std::string> fileTypeList; // entry 1 is element 0
+    WalkProgress* progress;                // may be null
+    std::vector<std::string> generatedLines;
+    WalkCounts counts;
+    bool stopped = false; // the progress hook asked to stop; the lines are incomplete
     std::vector<Inside> inside;
     int linksInside = 0; // links among the folders the walk is inside
 };
-
-// The lines of the last generation (entry 1 of the list is element 0); its size is the count.
-extern std::vector<std::string> generatedLines;
-// The extension entries of the last generation's file-types text (entry 1 is element 0).
-extern std::vector<std::string> fileTypeList;
 
 // Spaces and "\" removed at both ends.
 std::string trimFolderText(const std::string& folderText);
 // Empty becomes "*.*"; then spaces and "|" removed at both ends.
 std::string trimFileTypesText(const std::string& fileTypesText);
-// Fills fileTypeList from the file-types text: trimmed, then split at every "|".
-void setFileTypes(const std::string& fileTypesText);
-// Whether a file name passes the filter of fileTypeList.
-bool passesFileTypeFilter(const std::string& fileName);
+// The extension entries of a file-types text (entry 1 is element 0): trimmed, then split at every "|".
+std::vector<std::string> fileTypeList(const std::string& fileTypesText);
+// Whether a file name passes the filter of those entries.
+bool passesFileTypeFilter(const std::vector<std::string>& fileTypeList, const std::string& fileName);
 
 // Lists the folder of the pattern (a folder path followed by "\*.*"), appends its passing files'
 // item lines, then one block per subfolder, walking each. Subfolder paths go to folderList after
-// ownedCount, the last entry that belongs to the callers.
+// ownedCount, the last entry that belongs to the callers. Returns at once when the walk has stopped.
 void walkFolder(const std::string& pattern, std::vector<std::string>& folderList, size_t ownedCount,
                 FolderWalk& walk);
 
-// Empties generatedLines and refills it with the menu text for the folder tree named by folderText,
-// files limited by fileTypesText (empty: all files).
-void generateFolderMenu(std::string folderText, std::string fileTypesText, DirectoryLister& lister);
+// The menu text lines for the folder tree named by folderText, files limited by fileTypesText (empty: all
+// files); no lines at all when the progress hook stopped the walk.
+std::vector<std::string> generateFolderMenu(const std::string& folderText, const std::string& fileTypesText,
+                                            DirectoryLister& lister, WalkProgress* progress = nullptr);
 
-// generatedLines as one text, every line followed by CR LF.
-std::string generatedText();
+// The lines as one text, every line followed by CR LF.
+std::string generatedText(const std::vector<std::string>& generatedLines);
 
 } // namespace lauvik

@@ -57,13 +57,13 @@ std::string throughTemporaryFile(const std::string& text) {
     {
         FileHandle file(openTemporaryFile(path));
         if (!file.valid()) return text; // nothing was created: nothing to delete
-        ok = SetFilePointer(file.handle, 0, nullptr, FILE_BEGIN) == 0 && writeAll(file.handle, text) &&
-             SetEndOfFile(file.handle);
+        ok = SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) == 0 && writeAll(file.get(), text) &&
+             SetEndOfFile(file.get());
     }
     std::string readBack;
     if (ok) {
         FileHandle file(openTemporaryFile(path));
-        ok = file.valid() && readAll(file.handle, readBack);
+        ok = file.valid() && readAll(file.get(), readBack);
     }
     DeleteFileA(path.c_str());
     return ok && readBack.size() == text.size() ? readBack : text;
@@ -73,8 +73,7 @@ std::string throughTemporaryFile(const std::string& text) {
 
 std::string generateMenuText(const std::string& folderText, const std::string& fileTypesText,
                              DirectoryLister& lister) {
-    generateFolderMenu(folderText, fileTypesText, lister);
-    return throughTemporaryFile(generatedText());
+    return throughTemporaryFile(generatedText(generateFolderMenu(folderText, fileTypesText, lister)));
 }
 
 } // namespace lauvik

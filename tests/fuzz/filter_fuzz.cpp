@@ -157,28 +157,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::vector<std::string> types = expectedTypes(typesText);
-    setFileTypes(typesText);
-    FUZZ_CHECK(fileTypeList == types, "the file-types text trimmed of spaces and bars, split at every bar");
+    FUZZ_CHECK(fileTypeList(typesText) == types, "the file-types text trimmed of spaces and bars, split at every bar");
     for (const Entry& e : entries)
-        FUZZ_CHECK(passesFileTypeFilter(e.name) == expectedPass(types, e.name), "the filter's answer for a name");
+        FUZZ_CHECK(passesFileTypeFilter(types, e.name) == expectedPass(types, e.name),
+                   "the filter's answer for a name");
 
     TreeLister lister(entries, identities);
     const std::string top = trimChars(folderText, " \\");
     lister.folderDepth[top] = 0;
-    generateFolderMenu(folderText, typesText, lister);
+    const std::vector<std::string> generated = generateFolderMenu(folderText, typesText, lister);
 
     std::vector<std::string> lines{"<" + top + "=" + top + ">"};
     std::vector<std::string> inside{lastName(top)};
     expectedWalk(top, 0, entries, types, identities, inside, 0, lines);
     lines.push_back("</" + top + ">");
-    FUZZ_CHECK(fileTypeList == types, "the generation's file types");
-    FUZZ_CHECK(generatedLines == lines, "files first, then one block per folder, in listing order");
+    FUZZ_CHECK(generated == lines, "files first, then one block per folder, in listing order");
 
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    FUZZ_CHECK(generatedText() == text, "every generated line followed by CR LF");
-    // Memory held from one input to the next would make libFuzzer look for leaks after every input.
-    std::vector<std::string>().swap(generatedLines);
-    std::vector<std::string>().swap(fileTypeList);
+    FUZZ_CHECK(generatedText(generated) == text, "every generated line followed by CR LF");
     return 0;
 }

@@ -79,8 +79,7 @@ FakeTree::Entry file(const char* name) { return {name, false, false, false}; }
 FakeTree::Entry dir(const char* name) { return {name, true, false, false}; }
 
 std::vector<std::string> generate(FakeTree& tree, const std::string& folderText, const std::string& types = "") {
-    generateFolderMenu(folderText, types, tree);
-    return generatedLines;
+    return generateFolderMenu(folderText, types, tree);
 }
 
 using Lines = std::vector<std::string>;
@@ -94,10 +93,10 @@ FakeTree toolsTree() {
 
 TEST(GenerateFolderMenu, WorkedExample) {
     FakeTree tree = toolsTree();
-    EXPECT_EQ(generate(tree, "C:\\Tools\\"),
-              (Lines{"<C:\\Tools=C:\\Tools>", "a.exe=.\\a.exe", "readme.txt=.\\readme.txt", "<Bin=C:\\Tools\\Bin>",
-                     "b.exe=.\\b.exe", "</Bin>", "</C:\\Tools>"}));
-    EXPECT_EQ(generatedText(), "<C:\\Tools=C:\\Tools>\r\na.exe=.\\a.exe\r\nreadme.txt=.\\readme.txt\r\n"
+    const Lines lines = generate(tree, "C:\\Tools\\");
+    EXPECT_EQ(lines, (Lines{"<C:\\Tools=C:\\Tools>", "a.exe=.\\a.exe", "readme.txt=.\\readme.txt",
+                            "<Bin=C:\\Tools\\Bin>", "b.exe=.\\b.exe", "</Bin>", "</C:\\Tools>"}));
+    EXPECT_EQ(generatedText(lines), "<C:\\Tools=C:\\Tools>\r\na.exe=.\\a.exe\r\nreadme.txt=.\\readme.txt\r\n"
                                "<Bin=C:\\Tools\\Bin>\r\nb.exe=.\\b.exe\r\n</Bin>\r\n</C:\\Tools>\r\n");
 }
 
@@ -114,11 +113,12 @@ TEST(GenerateFolderMenu, WorkedExampleFilteredKeepsFolderBlocks) {
                      "</C:\\Tools>"}));
 }
 
-TEST(GenerateFolderMenu, SecondGenerationReplacesTheFirst) {
+TEST(GenerateFolderMenu, SecondGenerationOwesNothingToTheFirst) {
     FakeTree tree = toolsTree();
-    generate(tree, "C:\\Tools");
+    generate(tree, "C:\\Tools", "txt");
     EXPECT_EQ(generate(tree, "C:\\Missing"), (Lines{"<C:\\Missing=C:\\Missing>", "</C:\\Missing>"}));
-    EXPECT_EQ(fileTypeList, (Lines{"*.*"}));
+    EXPECT_EQ(generate(tree, "C:\\Tools\\Bin"), (Lines{"<C:\\Tools\\Bin=C:\\Tools\\Bin>", "b.exe=.\\b.exe",
+                                                     "</C:\\Tools\\Bin>"}));
 }
 
 struct TrimCase {
@@ -187,14 +187,10 @@ TEST(GenerateFolderMenu, FileTypeFilter) {
 }
 
 TEST(FileTypeList, SplitAtEveryBar) {
-    setFileTypes("exe | txt");
-    EXPECT_EQ(fileTypeList, (Lines{"exe ", " txt"}));
-    setFileTypes(" | || ");
-    EXPECT_EQ(fileTypeList, (Lines{""}));
-    setFileTypes("");
-    EXPECT_EQ(fileTypeList, (Lines{"*.*"}));
-    setFileTypes("a||b");
-    EXPECT_EQ(fileTypeList, (Lines{"a", "", "b"}));
+    EXPECT_EQ(fileTypeList("exe | txt"), (Lines{"exe ", " txt"}));
+    EXPECT_EQ(fileTypeList(" | || "), (Lines{""}));
+    EXPECT_EQ(fileTypeList(""), (Lines{"*.*"}));
+    EXPECT_EQ(fileTypeList("a||b"), (Lines{"a", "", "b"}));
 }
 
 TEST(GenerateFolderMenu, HiddenAndSystemEntriesLeftOut) {
@@ -256,10 +252,8 @@ TEST(WalkFolder, LaterSiblingsChildrenOverwriteFolderList) {
     tree.folder("T", {dir("A"), dir("B")});
     tree.folder("T\\A", {dir("A1"), dir("A2")});
     tree.folder("T\\B", {dir("B1")});
-    generatedLines.clear();
-    setFileTypes("");
     std::vector<std::string> folderList{"T"};
-    FolderWalk walk(tree);
+    FolderWalk walk(tree, fileTypeList(""));
     walkFolder("T\\*.*", folderList, 0, walk);
     EXPECT_EQ(folderList, (Lines{"T", "T\\A", "T\\B", "T\\B\\B1"}));
 
