@@ -3,6 +3,7 @@
 #include "options/options_win32.h"
 #include "options/dialog_win32.h"
 #include "options/control_ids.h"
+#include "options/font_height.h"
 #include "options/generate_win32.h"
 #include "options/options_state_win32.h"
 #include "options/sample_menu.h"
@@ -178,7 +179,7 @@ Font makeArialFont(int points) {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     LOGFONTA font = {};
-    font.lfHeight = -(points * dpi / 72);
+    font.lfHeight = fontHeightForPoints(points, dpi);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = ANSI_CHARSET;
     lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);

@@ -3,8 +3,8 @@
 // picker and our own help popup (Wine's HTML Help shows no text popups).
 #include "options_driver.h"
 
-#include "options/sample_menu.h"
-
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@ struct ControlRow {
     int id;
     const char* className;
     LONG style; // as created, before the dialog is shown
+    LONG exStyle;
     const char* text;
     int fontPoints; // 0: no font of its own
     UnitRect rect;
@@ -23,34 +24,60 @@ struct ControlRow {
 
 // In creation order, which is the order of the dialog's children.
 const ControlRow controlRows[] = {
-    {1005, "Edit", 0x50030080, "", 9, {16, 9, 221, 13}},
-    {1003, "Button", 0x50030F00, "...", 8, {241, 10, 16, 13}},
-    {1001, "Button", 0x50030D03, "Limit to these file types:", 8, {19, 25, 91, 10}},
-    {1002, "Edit", 0x50030080 | WS_DISABLED, "exe|txt|jpg", 9, {110, 24, 72, 13}},
-    {1010, "Static", 0x50000000, "Open Folder\" text:", 8, {45, 40, 65, 10}},
-    {1011, "Edit", 0x50030080, "Open Folder", 9, {110, 39, 72, 13}},
-    {1004, "Button", 0x50030F00, "Generate", 10, {269, 17, 50, 25}},
-    {1008, "Edit", 0x50331884, nullptr, 9, {10, 56, 320, 54}}, // the sample, checked on its own
-    {1009, "Edit", 0x50331084, "", 9, {10, 116, 320, 180}},
-    {1007, "Button", 0x50034F01, "&OK", 10, {106, 304, 56, 16}},
-    {1006, "Button", 0x50014F00, "C&ancel", 10, {170, 304, 56, 16}},
-    {1012, "ScrollBar", 0x56020014, "", 0, {0, 0, 0, 0}}, // the grip: checked on its own
+    {1005, "Edit", 0x50030080, WS_EX_CLIENTEDGE, "", 9, {16, 9, 221, 13}},
+    {1003, "Button", 0x50030F00, 0, "...", 8, {241, 10, 16, 13}},
+    {1001, "Button", 0x50030D03, 0, "Limit to these file types:", 8, {19, 25, 91, 10}},
+    {1002, "Edit", 0x50030080 | WS_DISABLED, WS_EX_CLIENTEDGE, "exe|txt|jpg", 9, {110, 24, 72, 13}},
+    {1010, "Static", 0x50000000, 0, "Open Folder\" text:", 8, {45, 40, 65, 10}},
+    {1011, "Edit", 0x50030080, WS_EX_CLIENTEDGE, "Open Folder", 9, {110, 39, 72, 13}},
+    {1004, "Button", 0x50030F00, 0, "Generate", 10, {269, 17, 50, 25}},
+    {1008, "Edit", 0x50331884, WS_EX_CLIENTEDGE, nullptr, 9, {10, 56, 320, 54}}, // the sample, on its own
+    {1009, "Edit", 0x50331084, WS_EX_CLIENTEDGE, "", 9, {10, 116, 320, 180}},
+    {1007, "Button", 0x50034F01, 0, "&OK", 10, {106, 304, 56, 16}},
+    {1006, "Button", 0x50014F00, 0, "C&ancel", 10, {170, 304, 56, 16}},
+    {1012, "ScrollBar", 0x56020014, 0, "", 0, {0, 0, 0, 0}}, // the grip: checked on its own
 };
+
+// The fonts' character heights by the screen's LOGPIXELSY.
+struct FontHeights {
+    int pixelsPerInch;
+    int at8, at9, at10;
+};
+const FontHeights fontHeightRows[] = {{96, -10, -12, -13}, {120, -13, -15, -16}};
 
 int expectedFontHeight(int points) {
     HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return -(points * dpi / 72);
+    for (const FontHeights& row : fontHeightRows)
+        if (row.pixelsPerInch == dpi) return points == 8 ? row.at8 : points == 9 ? row.at9 : row.at10;
+    ADD_FAILURE() << "no font heights known for LOGPIXELSY " << dpi;
+    return 0;
 }
 
-void checkLayout(HWND dialog) {
+// The 41 sample lines as a fixture copied beside the test program, CR LF as they are shown.
+std::string sampleFixture() {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string path(program);
+    path = path.substr(0, path.find_last_of('\\') + 1) + "sample_menu.txt";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void checkLayout(HWND dialog, HWND host) {
     EXPECT_EQ(textOf(dialog), "Lauvik Options");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), 0x94CC28D4u);
     const DWORD exStyle = GetWindowLongA(dialog, GWL_EXSTYLE);
     EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
     EXPECT_EQ(exStyle & 0x00010108u, 0x00010108u) << std::hex << exStyle;
-    EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, GWLP_HWNDPARENT)), GetParent(dialog));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), host);
+    // The template's size is the client area's: 340 x 325 dialog units.
+    RECT templateSize = {0, 0, 340, 325}, clientSize = {};
+    MapDialogRect(dialog, &templateSize);
+    GetClientRect(dialog, &clientSize);
+    EXPECT_EQ(clientSize.right, templateSize.right);
+    EXPECT_EQ(clientSize.bottom, templateSize.bottom);
     EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), 1007);
 
     HWND child = GetWindow(dialog, GW_CHILD);
@@ -64,6 +91,8 @@ void checkLayout(HWND dialog) {
         EXPECT_EQ(lstrcmpiA(name, row.className), 0) << name;
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), static_cast<DWORD>(row.style))
             << std::hex << GetWindowLongA(control, GWL_STYLE);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)), static_cast<DWORD>(row.exStyle))
+            << std::hex << GetWindowLongA(control, GWL_EXSTYLE);
         if (row.text) {
             EXPECT_EQ(textOf(control), row.text);
         }
@@ -93,11 +122,9 @@ void checkLayout(HWND dialog) {
     EXPECT_EQ(grip.bottom, client.bottom);
     EXPECT_GT(grip.left, 0);
 
-    const std::string top = itemText(dialog, 1008);
-    EXPECT_EQ(top, lauvik::sampleMenuText());
-    size_t lines = 1;
-    for (size_t at = top.find("\r\n"); at != std::string::npos; at = top.find("\r\n", at + 2)) ++lines;
-    EXPECT_EQ(lines, 41u);
+    const std::string fixture = sampleFixture();
+    EXPECT_FALSE(fixture.empty()) << "sample_menu.txt missing beside the test program";
+    EXPECT_EQ(itemText(dialog, 1008), fixture);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1008), EM_GETLIMITTEXT, 0, 0), 5000000);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1009), EM_GETLIMITTEXT, 0, 0), 5000000);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1001), BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -110,7 +137,7 @@ TEST_F(OptionsDialog, OpensWithTheLayoutAndFirstOpeningIsCentred) {
     std::vector<Step> steps = {
         [&](HWND dialog) {
             if (!dialog || !IsWindowVisible(dialog)) return false;
-            checkLayout(dialog);
+            checkLayout(dialog, host);
             GetWindowRect(dialog, &dialogRect);
             MONITORINFO monitor = {};
             monitor.cbSize = sizeof monitor;
