@@ -129,7 +129,7 @@ std::vector<std::string> generateFolderMenu(const std::string& folderText, const
 
     walk.generatedLines.push_back("<" + top + "=" + top + ">");
     walkFolder(top + "\\*.*", folderList, 0, walk);
-    if (walk.stopped) return {};
+    if (walk.stopped || (progress && !progress->walkEnded(walk.counts))) return {};
     walk.generatedLines.push_back("</" + top + ">");
     return std::move(walk.generatedLines);
 }

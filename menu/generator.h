@@ -44,13 +44,16 @@ struct WalkCounts {
     size_t files = 0;
 };
 
-// Told of every entry that the walk takes (not ".", "..", hidden or system ones), right after it was counted;
-// it only answers whether the walk goes on. Called that often, it must be cheap when nothing is due.
+// Told of every entry that the walk takes (not ".", "..", hidden or system ones), right after it was counted,
+// and once more when the walk has run to its end; it only answers whether to go on. Called that often, it must
+// be cheap when nothing is due.
 class WalkProgress {
 public:
     virtual ~WalkProgress() = default;
     // folderPart: the folder being read, followed by "\". False stops the walk for good.
     virtual bool proceed(const WalkCounts& counts, const std::string& folderPart) = 0;
+    // The walk is complete; false drops its lines all the same (their reader is gone).
+    virtual bool walkEnded(const WalkCounts& counts) = 0;
 };
 
 // One generation's walk: what it has written and found, and the folders it is inside, from the top down,
@@ -91,7 +94,7 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
                 FolderWalk& walk);
 
 // The menu text lines for the folder tree named by folderText, files limited by fileTypesText (empty: all
-// files); no lines at all when the progress hook stopped the walk.
+// files); no lines at all when the progress hook stopped the walk (a finished walk gives two at least).
 std::vector<std::string> generateFolderMenu(const std::string& folderText, const std::string& fileTypesText,
                                             DirectoryLister& lister, WalkProgress* progress = nullptr);
 

@@ -1,4 +1,5 @@
-// The folder-to-menu generator against an in-memory folder tree: lines, trims, filter, walk order, links.
+// The folder-to-menu generator against an in-memory folder tree: lines, trims, filter, walk order, links,
+// the progress hook and stopping a walk.
 #include "menu/generator.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ public:
     std::map<std::string, std::string> links;
     std::vector<std::string> listed; // patterns in the order they were listed
     int identitiesAsked = 0;
+    int attributesAsked = 0;
 
     std::vector<DirEntry> list(const std::string& pattern) override {
         listed.push_back(pattern);
@@ -39,6 +41,7 @@ public:
         return out;
     }
     PathAttributes attributes(const std::string& path) override {
+        ++attributesAsked;
         PathAttributes a;
         a.directory = folders.count(resolve(path)) != 0;
         a.link = links.count(path) != 0;
@@ -261,6 +264,117 @@ TEST(WalkFolder, LaterSiblingsChildrenOverwriteFolderList) {
     folderList = {"X", "Y", "Z", "left", "over", "more"};
     walkFolder("T\\A\\*.*", folderList, 2, walk);
     EXPECT_EQ(folderList, (Lines{"X", "Y", "Z", "T\\A\\A1", "T\\A\\A2"}));
+}
+
+// What the walk tells its progress hook, and what the lister had been asked when it was told.
+class RecordingProgress : public WalkProgress {
+public:
+    struct Call {
+        size_t folders, files;
+        std::string folderPart;
+        size_t listings, attributes; // of the lister, when the call came
+    };
+    RecordingProgress(const FakeTree& tree, size_t stopAtCall, bool keepAtEnd = true)
+        : tree_(tree), stopAtCall_(stopAtCall), keepAtEnd_(keepAtEnd) {}
+
+    std::vector<Call> calls;
+    int endsTold = 0;
+    WalkCounts atEnd;
+
+    bool proceed(const WalkCounts& counts, const std::string& folderPart) override {
+        calls.push_back({counts.folders, counts.files, folderPart, tree_.listed.size(),
+                         size_t(tree_.attributesAsked)});
+        return calls.size() != stopAtCall_;
+    }
+    bool walkEnded(const WalkCounts& counts) override {
+        ++endsTold;
+        atEnd = counts;
+        return keepAtEnd_;
+    }
+
+private:
+    const FakeTree& tree_;
+    size_t stopAtCall_; // 1-based; 0 never stops
+    bool keepAtEnd_;
+};
+
+// Five folders and seven files below T, one hidden file and one hidden folder that do not count, and files
+// that the filter leaves out but that count all the same.
+FakeTree countedTree() {
+    FakeTree tree;
+    tree.folder("T", {file("a.txt"), dir("A"), {"h.txt", false, true, false}, file("b.jpg"), dir("B"),
+                      {"Hidden", true, true, false}});
+    tree.folder("T\\A", {file("c.txt"), dir("A1"), file("d.exe")});
+    tree.folder("T\\A\\A1", {file("e.txt")});
+    tree.folder("T\\B", {dir("Empty"), file("f.txt"), dir("B2")});
+    tree.folder("T\\B\\B2", {file("g.jpg")});
+    tree.folder("T\\Hidden", {file("x.txt")});
+    return tree;
+}
+
+TEST(WalkProgress, ToldOfEveryEntryWithCountsThatMatchTheTree) {
+    FakeTree tree = countedTree();
+    const Lines unhooked = generate(tree, "T", "txt");
+    RecordingProgress progress(tree, 0);
+    EXPECT_EQ(generateFolderMenu("T", "txt", tree, &progress), unhooked);
+
+    struct Expected {
+        size_t folders, files;
+        const char* folderPart;
+    };
+    const Expected expected[] = {
+        {0, 1, "T\\"},       {1, 1, "T\\"},      {1, 2, "T\\"},     {2, 2, "T\\"},        {2, 3, "T\\A\\"},
+        {3, 3, "T\\A\\"},    {3, 4, "T\\A\\"},   {3, 5, "T\\A\\A1\\"}, {4, 5, "T\\B\\"},  {4, 6, "T\\B\\"},
+        {5, 6, "T\\B\\"},    {5, 7, "T\\B\\B2\\"},
+    };
+    ASSERT_EQ(progress.calls.size(), std::size(expected));
+    for (size_t i = 0; i < progress.calls.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i + 1));
+        EXPECT_EQ(progress.calls[i].folders, expected[i].folders);
+        EXPECT_EQ(progress.calls[i].files, expected[i].files);
+        EXPECT_EQ(progress.calls[i].folderPart, expected[i].folderPart);
+    }
+    EXPECT_EQ(progress.endsTold, 1);
+    EXPECT_EQ(progress.atEnd.folders, 5u);
+    EXPECT_EQ(progress.atEnd.files, 7u);
+}
+
+TEST(WalkProgress, StoppedWalkGivesNoLinesAndAsksNothingMore) {
+    const size_t entries = 12; // five folders and seven files
+    struct StopCase {
+        const char* name;
+        size_t call;
+    };
+    const StopCase cases[] = {{"first entry", 1}, {"a middle entry", entries / 2}, {"last entry", entries}};
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTree tree = countedTree();
+        RecordingProgress progress(tree, c.call);
+        EXPECT_TRUE(generateFolderMenu("T", "", tree, &progress).empty());
+        ASSERT_EQ(progress.calls.size(), c.call) << "the hook is not asked again once it said stop";
+        const RecordingProgress::Call& last = progress.calls.back();
+        EXPECT_EQ(last.folders + last.files, c.call);
+        EXPECT_EQ(tree.listed.size(), last.listings) << "no folder listed after the stop";
+        EXPECT_EQ(size_t(tree.attributesAsked), last.attributes) << "no entry looked at after the stop";
+        EXPECT_EQ(progress.endsTold, 0);
+    }
+}
+
+TEST(WalkProgress, WalkWhoseReaderIsGoneAtTheEndGivesNoLines) {
+    FakeTree tree = countedTree();
+    RecordingProgress progress(tree, 0, false);
+    EXPECT_TRUE(generateFolderMenu("T", "", tree, &progress).empty());
+    EXPECT_EQ(progress.calls.size(), 12u);
+    EXPECT_EQ(progress.endsTold, 1);
+}
+
+TEST(WalkProgress, NextGenerationStartsAfresh) {
+    FakeTree tree = countedTree();
+    RecordingProgress stopping(tree, 3);
+    EXPECT_TRUE(generateFolderMenu("T", "", tree, &stopping).empty());
+    RecordingProgress going(tree, 0);
+    EXPECT_EQ(generateFolderMenu("T", "", tree, &going), generate(tree, "T"));
+    EXPECT_EQ(going.calls.front().files, 1u) << "counts start again from zero";
 }
 
 } // namespace
