@@ -18,18 +18,16 @@ const std::vector<int> sizes = {1000, 10000, 59000};
 void splitOnly(benchmark::State& state) {
     std::string text = bench::menuTextOfLines(int(state.range(0)));
     for (auto _ : state) {
-        lauvik::splitMenuText(text);
-        benchmark::DoNotOptimize(lauvik::menuLines.data());
+        std::vector<std::string> lines = lauvik::splitMenuText(text);
+        benchmark::DoNotOptimize(lines.data());
     }
 }
 
 void splitAndBuild(benchmark::State& state) {
     std::string text = bench::menuTextOfLines(int(state.range(0)));
     for (auto _ : state) {
-        lauvik::splitMenuText(text);
-        lauvik::resetMenuTables();
-        lauvik::buildMenuTree("Open Folder");
-        benchmark::DoNotOptimize(lauvik::menuEntries.data());
+        lauvik::MenuTree tree = lauvik::buildMenuTree(text, "Open Folder");
+        benchmark::DoNotOptimize(tree.menus.data());
     }
 }
 

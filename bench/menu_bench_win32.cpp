@@ -17,8 +17,8 @@
 namespace {
 
 // The same entries as the realisation makes, created with nothing but the two platform calls.
-std::vector<HMENU> bareMenus() {
-    const size_t count = lauvik::menuEntries.size();
+std::vector<HMENU> bareMenus(const lauvik::MenuTree& tree) {
+    const size_t count = tree.menus.size();
     std::vector<HMENU> menus(count);
     for (size_t k = 0; k < count; ++k) menus[k] = CreatePopupMenu();
     MENUITEMINFOA info = {};
@@ -26,7 +26,7 @@ std::vector<HMENU> bareMenus() {
     info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE | MIIM_DATA;
     for (size_t k = 0; k < count; ++k) {
         UINT position = 0;
-        for (const lauvik::MenuEntry& e : lauvik::menuEntries[k]) {
+        for (const lauvik::MenuEntry& e : tree.menus[k].entries) {
             info.fType = e.kind == lauvik::EntryKind::Separator ? MFT_SEPARATOR : MFT_STRING;
             info.wID = UINT(e.commandId);
             info.hSubMenu = e.kind == lauvik::EntryKind::Submenu ? menus[size_t(e.submenu)] : nullptr;
@@ -39,17 +39,15 @@ std::vector<HMENU> bareMenus() {
 }
 
 void realisationAgainstBareLoop() {
-    lauvik::splitMenuText(bench::menuTextOfLines(10000));
-    lauvik::resetMenuTables();
-    lauvik::buildMenuTree("Open Folder");
+    const lauvik::MenuTree tree = lauvik::buildMenuTree(bench::menuTextOfLines(10000), "Open Folder");
     std::vector<double> realised, bare;
     for (int run = 0; run < 11; ++run) {
         double t0 = now();
-        lauvik::realizeMenuTree();
+        lauvik::BuiltMenus built = lauvik::realizeMenuTree(tree);
         double t1 = now();
-        lauvik::destroyMenuTree();
+        built = lauvik::BuiltMenus();
         double t2 = now();
-        std::vector<HMENU> menus = bareMenus();
+        std::vector<HMENU> menus = bareMenus(tree);
         double t3 = now();
         DestroyMenu(menus[0]);
         if (run > 0) { // the first run warms up
@@ -61,6 +59,25 @@ void realisationAgainstBareLoop() {
     std::printf("BENCH|10,000-line tree to popup menus vs bare CreatePopupMenu+InsertMenuItemA|%.2fx (%.1f ms vs "
                 "%.1f ms)|<= 1.2x|%s\n",
                 ratio, median(realised) * 1000, median(bare) * 1000, ratio <= 1.2 ? "yes" : "no");
+}
+
+// The cost of one flat menu by its length, which the platform's insertion makes grow faster than the length:
+// the figures behind the limit of entries shown in one menu.
+void flatMenuByLength() {
+    for (int n : {1000, 2000, 4000, 8000}) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += "Item " + std::to_string(i) + "=x.exe\r\n";
+        const lauvik::MenuTree tree = lauvik::buildMenuTree(text, "Open Folder");
+        lauvik::MenuLimits unlimited;
+        unlimited.maxEntriesPerMenu = size_t(n) + 1;
+        std::vector<double> times;
+        for (int run = 0; run < 3; ++run) {
+            const double t0 = now();
+            lauvik::BuiltMenus built = lauvik::realizeMenuTree(tree, unlimited);
+            times.push_back(now() - t0);
+        }
+        std::printf("BENCH|one flat menu of %d entries realised|%.1f ms|info|-\n", n, median(times) * 1000);
+    }
 }
 
 // Time of the latest action call's menu window showing up, seen by a hook on this thread.
@@ -115,16 +132,26 @@ void actionLatency() {
     struct Text {
         const char* name;
         std::string text;
+        int runs;
     };
-    const Text texts[] = {{"41-line sample", lauvik::sampleMenuText()},
-                          {"10,000-line text", bench::menuTextOfLines(10000)}};
+    // The worst texts for the menus they make: every line an item of the root, every line a submenu of the one
+    // before; both reach the last line whose command id fits.
+    std::string flat, nested;
+    for (int i = 1; i <= 59535; ++i) {
+        flat += "Item " + std::to_string(i) + "=x.exe\r\n";
+        nested += "<Menu " + std::to_string(i) + ">\r\n";
+    }
+    const Text texts[] = {{"41-line sample", lauvik::sampleMenuText(), 8},
+                          {"10,000-line text", bench::menuTextOfLines(10000), 8},
+                          {"worst case, 59,535 items in one menu", flat, 4},
+                          {"worst case, 59,535 nested submenus", nested, 4}};
     for (const Text& t : texts) {
         int32_t a = api.dllstartup(host, 0);
         int32_t b = api.dllstartup(host, 0);
         loadMenuText(api, a, t.text, ini);
         loadMenuText(api, b, t.text, ini);
         std::vector<double> first, repeated;
-        for (int run = 0; run < 8; ++run) {
+        for (int run = 0; run < t.runs; ++run) {
             // Alternating instances split and build on every call; the same one again reuses its menu.
             double f = timeAction(api, run % 2 ? b : a);
             double r = timeAction(api, run % 2 ? b : a);
@@ -149,6 +176,7 @@ void actionLatency() {
 
 int main() {
     realisationAgainstBareLoop();
+    flatMenuByLength();
     actionLatency();
     return 0;
 }

@@ -2,6 +2,7 @@
 // The tree stands without any windowing system; the platform side only realises it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,30 +23,46 @@ struct MenuEntry {
     int32_t submenu = 0;   // submenu entries: index of the menu they open
 };
 
-// Module-wide tables of the menu being shown. menuLines is 1-based (slot 0 unused); the other
-// tables are indexed by menu (0 the root) or, for itemSubmenus, by line number.
-extern std::vector<std::string> menuLines;
-extern std::vector<int32_t> submenuParents;
-extern std::vector<std::string> submenuFolders;
-extern std::vector<int32_t> itemSubmenus;
-extern std::vector<std::vector<MenuEntry>> menuEntries; // the entries of each menu, in order
+// How much of a tree one build turns into platform menus. Menus are objects of the host's process, which has
+// only so many, and a platform may insert entries in time that grows with the square of a menu's length.
+struct MenuLimits {
+    size_t maxMenus = 4096;          // menus created by one build, the root included
+    size_t maxEntriesPerMenu = 2000; // entries shown in one menu, before the entry that counts the rest
+};
 
-// Fills menuLines from the text: N lines for N - 1 CR LF pairs.
-void splitMenuText(const std::string& menuText);
-// Resets the per-menu tables to one entry each (the root), as before every build.
-void resetMenuTables();
-// Empties everything, as on unload.
-void releaseMenuTables();
+// The caption of the grayed entry that ends a menu whose last `count` entries are left out.
+std::string entriesNotShownCaption(size_t count);
 
-// Spaces (0x20 only) removed at both ends.
-std::string trimSpaces(const std::string& text);
+// One menu of a tree.
+struct Menu {
+    std::vector<MenuEntry> entries; // in the order of the lines that made them
+    int32_t parent = 0;             // the menu that was current at the opening line (0 for the root itself)
+    std::string folder;             // folder submenus only: the text after the first "=", its ">" still on it
+};
+
+// What a build makes of menu definition text.
+struct MenuTree {
+    // Line j at index j (index 0 holds no line), trimmed by the build up to the end of the menu.
+    std::vector<std::string> menuLines = std::vector<std::string>(1);
+    // Menu 0 is the root, then one menu per submenu line in the order of the lines.
+    std::vector<Menu> menus = std::vector<Menu>(1);
+    // For each item line j, the menu it stands in directly; 0 for other lines. Ends at the last item line.
+    std::vector<int32_t> itemSubmenus = std::vector<int32_t>(1);
+};
+
+// The lines of a text: N lines for N - 1 CR LF pairs, line j at index j (index 0 holds no line).
+std::vector<std::string> splitMenuText(const std::string& menuText);
+
 LineKind classifyLine(const std::string& trimmedLine);
 
-// Builds the tree from menuLines (trimming them in place), with openFolderText heading every folder
-// submenu. Starts with a fresh root; the per-menu tables must hold just the root entry.
-void buildMenuTree(const std::string& openFolderText);
+// Builds the tree of the lines (line j at index j), with openFolderText heading every folder submenu.
+MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& openFolderText);
+// The same from the text, split first.
+MenuTree buildMenuTree(const std::string& menuText, const std::string& openFolderText);
 
-// The number of the line a command id leads back to, or 0 when it names no line of menuLines.
-size_t lineOfCommand(int32_t commandId);
+// The number of the line a command id leads back to, or 0 when it names no line of the tree.
+size_t lineOfCommand(const MenuTree& tree, int32_t commandId);
+// The menu an item line stands in directly; 0 (the root) for any other line number.
+int32_t menuOfLine(const MenuTree& tree, size_t line);
 
 } // namespace lauvik

@@ -1,19 +1,47 @@
-// The menu tree realised as Win32 popup menus.
+// The menu tree realised as Win32 popup menus, owned for as long as the build is shown.
 #pragma once
+
+#include "menu/menu_tree.h"
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace lauvik {
 
-// The menu of index k (the root at 0) as a Win32 menu handle.
-extern std::vector<HMENU> submenuHandles;
+// The popup menus of one build: the root, with every submenu attached to it, and the menus that hang nowhere
+// (opened by a line whose caption is "-"). Destroys them all; replacing the value frees the old build.
+class BuiltMenus {
+public:
+    BuiltMenus() = default;
+    ~BuiltMenus() { release(); }
+    BuiltMenus(BuiltMenus&& other) noexcept;
+    BuiltMenus& operator=(BuiltMenus&& other) noexcept;
+    BuiltMenus(const BuiltMenus&) = delete;
+    BuiltMenus& operator=(const BuiltMenus&) = delete;
 
-// Creates one popup menu per menu of the tree and appends its entries in order.
-void realizeMenuTree();
-// Destroys the root menu (and with it every attached submenu) and the menus that hang nowhere
-// (those opened by a line whose caption is "-"); resets submenuHandles to one empty entry.
-void destroyMenuTree();
+    // The root menu, null before a build.
+    HMENU root() const { return handles_.empty() ? nullptr : handles_[0]; }
+    // The menu of tree index k, null when it was not created (left out by the limits, or creation failed).
+    HMENU menu(size_t k) const { return k < handles_.size() ? handles_[k] : nullptr; }
+    // The tree index of a menu of this build, or -1.
+    ptrdiff_t indexOf(HMENU menu) const;
+    // Menus created by the build.
+    size_t createdCount() const { return created_; }
+
+private:
+    friend BuiltMenus realizeMenuTree(const MenuTree& tree, const MenuLimits& limits);
+    void release();
+
+    std::vector<HMENU> handles_;  // by tree index
+    std::vector<HMENU> detached_; // created, but attached to no menu
+    size_t created_ = 0;
+};
+
+// Creates the popup menus of the tree with CreatePopupMenu and appends their entries in order with
+// InsertMenuItemA, within the limits; what a menu leaves out is counted in one grayed entry at its end.
+// A submenu that could not be created or attached is left out the same way, with everything below it.
+BuiltMenus realizeMenuTree(const MenuTree& tree, const MenuLimits& limits = MenuLimits());
 
 } // namespace lauvik

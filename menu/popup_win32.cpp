@@ -5,61 +5,76 @@
 #include "menu/command.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
+#include "menu/popup_state_win32.h"
+#include "menu/variables_win32.h"
 #include "plugin/dialog_template_win32.h"
 #include "plugin/module_win32.h"
 
 #include <shellapi.h>
 
+#include <utility>
 #include <vector>
 
 namespace lauvik {
 
-int32_t lastBuiltInstance = 0;
-static HWND popupHost = nullptr;
-static int32_t closeRequested = 0;
-static bool popupEnding = false;     // the window is being destroyed; no second end
-static bool handlerAttached = false; // messages reach popupHostHandler only after its first show
+namespace {
 
-static bool popupHostAlive() { return popupHost != nullptr && IsWindow(popupHost); }
+bool popupHostAlive() {
+    const HWND host = popupState().host;
+    return host != nullptr && IsWindow(host);
+}
 
-static void launchCommand(const std::string& command) {
+void launchCommand(const std::string& command) {
     LaunchParts parts = splitLaunchCommand(command);
     ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-static void endPopupWindow(HWND window) {
-    if (popupEnding) return;
-    popupEnding = true;
+void endPopupWindow(HWND window) {
+    PopupState& popup = popupState();
+    if (popup.ending) return;
+    popup.ending = true;
     DestroyWindow(window);
-    popupEnding = false;
+    popup.ending = false;
 }
 
-static void trackMenuAtPointer() {
+// The menu of lastBuiltInstance, built from its record as it is now.
+void buildShownMenu() {
+    PopupState& popup = popupState();
+    const InstanceTable& instances = pluginState().instances;
+    // The old build's menus go first: a lost window leaves them behind.
+    popup.menus = BuiltMenus();
+    popup.tree = MenuTree();
+    if (!instances.isInstanceId(popup.lastBuiltInstance)) return;
+    const InstanceRecord& record = instances.record(popup.lastBuiltInstance);
+    popup.tree = buildMenuTree(record.menuText, openFolderTextOf(record));
+    popup.builtRevision = record.revision;
+    popup.menus = realizeMenuTree(popup.tree, popup.limits);
+}
+
+void trackMenuAt(POINT at) { TrackPopupMenuEx(popupState().menus.root(), 0, at.x, at.y, popupState().host, nullptr); }
+
+void trackMenuAtPointer() {
     POINT at;
     GetCursorPos(&at);
-    TrackPopupMenuEx(submenuHandles[0], 0, at.x, at.y, popupHost, nullptr);
+    trackMenuAt(at);
 }
 
-static INT_PTR popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
-    if (closeRequested) {
+    PopupState& popup = popupState();
+    if (popup.closeRequested) {
         endPopupWindow(window);
-        return 0;
+        return;
     }
     switch (message) {
     case WM_INITDIALOG:
-        // A window lost since the last build leaves its menus behind: free them before building anew.
-        destroyMenuTree();
-        resetMenuTables();
-        buildMenuTree(pluginState().instances.isInstanceId(lastBuiltInstance) ? openFolderTextOf(pluginState().instances.record(lastBuiltInstance))
-                                                      : std::string());
-        realizeMenuTree();
+        buildShownMenu();
         trackMenuAtPointer();
         break;
     case WM_COMMAND:
         if (HIWORD(wParam) == 0) {
             // Ids that lead to no line (a dialog's IDCANCEL, say) resolve to nothing.
-            std::string command = resolveCommand(LOWORD(wParam));
+            const std::string command = resolveCommand(popup.tree, LOWORD(wParam), ProcessEnvironment());
             if (!command.empty()) launchCommand(command);
         }
         break;
@@ -67,79 +82,87 @@ static INT_PTR popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM
         if ((wParam & 0xFFF0) == SC_CLOSE) endPopupWindow(window);
         break;
     }
+}
+
+INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        if (popupState().handlerAttached) popupHostHandler(window, message, wParam, lParam);
+    } catch (...) {
+        // Nothing may unwind into the dialog manager: the entry simply does nothing.
+    }
     return 0;
 }
 
-static INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!handlerAttached) return 0;
-    return popupHostHandler(window, message, wParam, lParam);
-}
-
 // An empty zero-size dialog with no title, controls or menu.
-static HWND createPopupHost() {
+HWND createPopupHost() {
     const std::vector<WORD> layout =
         emptyDialogTemplate(WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE, 0, 0, 0, 0, 0, "");
-    handlerAttached = false;
-    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), pluginState().hostWindow,
-                                      popupHostProc, 0);
+    popupState().handlerAttached = false;
+    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
+                                      pluginState().hostWindow, popupHostProc, 0);
 }
 
-static void placeAtPointer(HWND window) {
-    POINT at;
-    GetCursorPos(&at);
-    SetWindowPos(window, pluginState().hostWindow, at.x, at.y, 0, 0, 0);
-}
+void placeAt(HWND window, POINT at) { SetWindowPos(window, pluginState().hostWindow, at.x, at.y, 0, 0, 0); }
 
-static void closePopupHost() {
-    destroyMenuTree();
-    closeRequested = 1;
-    SendMessageA(popupHost, WM_SYSCOMMAND, SC_CLOSE, 0);
+void closePopupHost() {
+    PopupState& popup = popupState();
+    popup.menus = BuiltMenus();
+    popup.closeRequested = true;
+    SendMessageA(popup.host, WM_SYSCOMMAND, SC_CLOSE, 0);
     // The window is gone by now; the wait only guards against a window that refuses to go.
-    for (int tries = 0; tries < 1000 && IsWindow(popupHost); ++tries) {
+    for (int tries = 0; tries < 1000 && IsWindow(popup.host); ++tries) {
     }
-    if (IsWindow(popupHost)) endPopupWindow(popupHost);
-    closeRequested = 0;
+    if (IsWindow(popup.host)) endPopupWindow(popup.host);
+    popup.closeRequested = false;
 }
+
+} // namespace
 
 void showPopupMenu(int32_t id) {
-    if (lastBuiltInstance == 0 || lastBuiltInstance != id) {
-        lastBuiltInstance = id;
+    PopupState& popup = popupState();
+    // Another instance, or the same one written to since its menu was built (options dialog, settings load,
+    // pastemeter): the shown menu is ended and built anew.
+    if (popup.lastBuiltInstance == 0 || popup.lastBuiltInstance != id ||
+        pluginState().instances.record(id).revision != popup.builtRevision) {
+        popup.lastBuiltInstance = id;
         if (popupHostAlive()) closePopupHost();
-        splitMenuText(pluginState().instances.record(id).menuText);
-        destroyMenuTree();
-        resetMenuTables();
+        popup.menus = BuiltMenus();
+        popup.tree = MenuTree();
     }
     if (popupHostAlive()) {
-        placeAtPointer(popupHost);
-        trackMenuAtPointer();
+        POINT at;
+        GetCursorPos(&at);
+        placeAt(popup.host, at);
+        trackMenuAt(at);
         return;
     }
     HWND window = createPopupHost();
-    popupHost = window;
+    popup.host = window;
     if (!window) return;
-    placeAtPointer(window);
+    POINT at;
+    GetCursorPos(&at);
+    placeAt(window, at);
     popupHostHandler(window, WM_INITDIALOG, 0, 0);
     // Tracking ran a nested message loop: the window may have been ended meanwhile.
-    if (popupHost != window || !IsWindow(window)) {
+    if (popup.host != window || !IsWindow(window)) {
         if (IsWindow(window)) endPopupWindow(window);
         return;
     }
     popupHostHandler(window, WM_SIZE, 0, 0);
-    handlerAttached = true;
+    popup.handlerAttached = true;
     ShowWindow(window, SW_SHOW);
 }
 
 void endPopupHost() {
-    if (popupHostAlive()) endPopupWindow(popupHost);
-    popupHost = nullptr;
+    PopupState& popup = popupState();
+    if (popupHostAlive()) endPopupWindow(popup.host);
+    popup.host = nullptr;
 }
 
 void releasePopupState() {
-    if (popupHostAlive()) endPopupWindow(popupHost);
-    popupHost = nullptr;
-    destroyMenuTree();
-    lastBuiltInstance = 0;
-    closeRequested = 0;
+    if (popupHostAlive()) endPopupWindow(popupState().host);
+    PopupState empty;
+    std::swap(popupState(), empty);
 }
 
 } // namespace lauvik

@@ -5,6 +5,8 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/menu_reference.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -34,28 +36,38 @@ std::string expectedCommand(const fuzzref::MenuText& ref, size_t line) {
     return folder + "\\" + (command.empty() ? std::string() : command.substr(2));
 }
 
-void checkSplit(const std::string& command) {
-    std::string upper = command;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    size_t marker = upper.find(".EXE ");
-    if (marker == std::string::npos) marker = upper.find(".VBS ");
-    std::string file = command, parameters;
-    if (marker != std::string::npos) {
-        file = command.substr(0, marker + 4);
-        parameters = command.substr(marker + 5);
-    }
-    if (file.size() > longestShellText) file.resize(longestShellText);
-    if (parameters.size() > longestShellText) parameters.resize(longestShellText);
+// Where a marker starts in the text, letters compared without regard to case; npos when it is not there.
+size_t findIgnoringCase(const std::string& text, const std::string& marker, size_t from = 0) {
+    const auto same = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
+    const auto at = std::search(text.begin() + std::ptrdiff_t(std::min(from, text.size())), text.end(),
+                                marker.begin(), marker.end(), same);
+    return at == text.end() ? std::string::npos : size_t(at - text.begin());
+}
 
+// Properties of the launch split, read off the command rather than recomputed: the file and the parameters are
+// pieces of the command in order, each at most 999 characters, and the split falls right after the first
+// ".EXE " or else the first ".VBS ".
+void checkSplit(const std::string& command) {
     const LaunchParts parts = splitLaunchCommand(command);
-    FUZZ_CHECK(parts.file.size() <= longestShellText && parts.parameters.size() <= longestShellText,
+    const std::string& file = parts.file;
+    FUZZ_CHECK(file.size() <= longestShellText && parts.parameters.size() <= longestShellText,
                "file and parameters are cut at 999 characters");
-    FUZZ_CHECK(command.compare(0, parts.file.size(), parts.file) == 0, "the file is the start of the command");
-    FUZZ_CHECK(parts.parameters.empty() || command.find(parts.parameters) != std::string::npos,
-               "the parameters are a part of the command");
-    FUZZ_CHECK(parts.file == file, "the file ends after the first \".EXE \" (else \".VBS \") or is the command");
-    FUZZ_CHECK(parts.parameters == parameters, "the parameters follow the space after the extension");
+    FUZZ_CHECK(command.compare(0, file.size(), file) == 0, "the file is the start of the command");
+    const size_t exe = findIgnoringCase(command, ".exe ");
+    const size_t vbs = findIgnoringCase(command, ".vbs ");
+    if (exe == std::string::npos && vbs == std::string::npos) {
+        FUZZ_CHECK(file.size() == std::min(command.size(), longestShellText), "no marker: the file is the command");
+        FUZZ_CHECK(parts.parameters.empty(), "no marker: no parameters");
+        return;
+    }
+    // An ".EXE " anywhere wins over a ".VBS " before it.
+    const size_t end = (exe != std::string::npos ? exe : vbs) + 4; // the file's end in the command, uncut
+    FUZZ_CHECK(file.size() == std::min(end, longestShellText), "the file ends with the first marker's extension");
+    FUZZ_CHECK(command[end] == ' ', "one space follows the extension");
+    const std::string rest = command.substr(end + 1);
+    FUZZ_CHECK(parts.parameters == rest.substr(0, longestShellText), "the parameters are the rest after that space");
 }
 
 } // namespace
@@ -65,22 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkSplit(text);
 
     const fuzzref::MenuText ref = fuzzref::readMenuText(text);
-    splitMenuText(text);
-    resetMenuTables();
-    buildMenuTree("Open Folder");
+    const MenuTree tree = buildMenuTree(text, "Open Folder");
 
     for (size_t j = 1; j <= ref.lineCount; ++j) {
         if (ref.kinds[j] == fuzzref::Kind::Unread || ref.kinds[j] == fuzzref::Kind::End) break;
         const int32_t id = int32_t(firstCommandId + j);
-        const std::string command = resolveCommand(id);
+        const std::string command = resolveCommand(tree, id);
         // Only items and folder lines are ever chosen, but every line of the menu must resolve safely.
         if (ref.kinds[j] == fuzzref::Kind::Item || ref.kinds[j] == fuzzref::Kind::FolderSubmenu)
             FUZZ_CHECK(command == expectedCommand(ref, j), "the command of a chosen line");
         checkSplit(command);
     }
     const int32_t strayIds[] = {0, -1, firstCommandId, int32_t(firstCommandId + ref.lineCount + 1), INT32_MIN};
-    for (int32_t id : strayIds) FUZZ_CHECK(resolveCommand(id).empty(), "an id that names no line resolves to nothing");
-    // Memory held from one input to the next would make libFuzzer look for leaks after every input.
-    releaseMenuTables();
+    for (int32_t id : strayIds)
+        FUZZ_CHECK(resolveCommand(tree, id).empty(), "an id that names no line resolves to nothing");
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace lauvik;
 
@@ -39,22 +41,24 @@ LineKind lineKindOf(fuzzref::Kind kind) {
     }
 }
 
-void checkTree(const fuzzref::MenuText& ref, const std::string& openFolderText) {
-    const size_t menus = menuEntries.size();
-    FUZZ_CHECK(submenuParents.size() == menus && submenuFolders.size() == menus, "per-menu tables differ in size");
+void checkTree(const MenuTree& tree, const fuzzref::MenuText& ref, const std::string& openFolderText) {
+    const size_t menus = tree.menus.size();
+    const std::vector<std::string>& menuLines = tree.menuLines;
+    const std::vector<int32_t>& itemSubmenus = tree.itemSubmenus;
+    const auto parentOf = [&](size_t k) { return tree.menus[k].parent; };
     FUZZ_CHECK(menus == ref.parent.size(), "one menu per submenu line, plus the root");
-    FUZZ_CHECK(submenuParents[0] == 0, "the root's parent entry is 0");
+    FUZZ_CHECK(parentOf(0) == 0, "the root's parent entry is 0");
     for (size_t k = 1; k < menus; ++k) {
-        FUZZ_CHECK(submenuParents[k] >= 0 && size_t(submenuParents[k]) < k, "a parent index below its child's");
-        FUZZ_CHECK(submenuParents[k] == ref.parent[k], "the parent is the menu open at the submenu line");
-        FUZZ_CHECK(submenuFolders[k] == ref.folderText[k], "folder text of a submenu");
+        FUZZ_CHECK(parentOf(k) >= 0 && size_t(parentOf(k)) < k, "a parent index below its child's");
+        FUZZ_CHECK(parentOf(k) == ref.parent[k], "the parent is the menu open at the submenu line");
+        FUZZ_CHECK(tree.menus[k].folder == ref.folderText[k], "folder text of a submenu");
     }
-    FUZZ_CHECK(submenuFolders[0].empty(), "the root has no folder");
+    FUZZ_CHECK(tree.menus[0].folder.empty(), "the root has no folder");
 
     // Folder submenus begin with the open-folder entry and a separator.
     for (size_t k = 1; k < menus; ++k) {
         if (!ref.folder[k]) continue;
-        const std::vector<MenuEntry>& entries = menuEntries[k];
+        const std::vector<MenuEntry>& entries = tree.menus[k].entries;
         FUZZ_CHECK(entries.size() >= 2, "a folder submenu holds at least its first two entries");
         if (openFolderText == "-") {
             FUZZ_CHECK(entries[0].kind == EntryKind::Separator, "an open-folder caption \"-\" is a separator");
@@ -70,8 +74,8 @@ void checkTree(const fuzzref::MenuText& ref, const std::string& openFolderText) 
     std::set<int32_t> ids;
     std::vector<int> references(menus, 0);
     for (size_t k = 0; k < menus; ++k) {
-        for (size_t i = 0; i < menuEntries[k].size(); ++i) {
-            const MenuEntry& e = menuEntries[k][i];
+        for (size_t i = 0; i < tree.menus[k].entries.size(); ++i) {
+            const MenuEntry& e = tree.menus[k].entries[i];
             switch (e.kind) {
             case EntryKind::Separator:
                 FUZZ_CHECK(e.caption == "-" && e.commandId == 0 && e.submenu == 0, "a separator is bare");
@@ -79,7 +83,7 @@ void checkTree(const fuzzref::MenuText& ref, const std::string& openFolderText) 
             case EntryKind::Submenu:
                 FUZZ_CHECK(e.caption != "-" && e.commandId == 0, "a submenu entry has a caption and no id");
                 FUZZ_CHECK(e.submenu >= 1 && size_t(e.submenu) < menus, "a submenu index in range");
-                FUZZ_CHECK(submenuParents[size_t(e.submenu)] == int32_t(k), "a submenu entry stands in its parent");
+                FUZZ_CHECK(parentOf(size_t(e.submenu)) == int32_t(k), "a submenu entry stands in its parent");
                 ++references[size_t(e.submenu)];
                 break;
             case EntryKind::Command: {
@@ -87,7 +91,7 @@ void checkTree(const fuzzref::MenuText& ref, const std::string& openFolderText) 
                 if (e.commandId == 0) break;
                 FUZZ_CHECK(ids.insert(e.commandId).second, "two entries share a command id");
                 FUZZ_CHECK(e.commandId > firstCommandId && e.commandId <= lastCommandId, "a 16-bit command id");
-                const size_t line = lineOfCommand(e.commandId);
+                const size_t line = lineOfCommand(tree, e.commandId);
                 FUZZ_CHECK(line >= 1 && line <= ref.lineCount, "a command id maps back to a line");
                 FUZZ_CHECK(int32_t(firstCommandId + line) == e.commandId, "the id is 6000 plus the line number");
                 if (ref.kinds[line] == fuzzref::Kind::Item) {
@@ -134,24 +138,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((options >> 2) == 63) text.insert(0, fillerText());
 
     const fuzzref::MenuText ref = fuzzref::readMenuText(text);
-    splitMenuText(text);
-    FUZZ_CHECK(menuLines.size() == ref.lineCount + 1, "N lines for N - 1 CR LF pairs");
-    for (size_t j = 1; j <= ref.lineCount; ++j) FUZZ_CHECK(menuLines[j] == ref.rawLines[j], "a line as split");
+    std::vector<std::string> split = splitMenuText(text);
+    FUZZ_CHECK(split.size() == ref.lineCount + 1, "N lines for N - 1 CR LF pairs");
+    for (size_t j = 1; j <= ref.lineCount; ++j) FUZZ_CHECK(split[j] == ref.rawLines[j], "a line as split");
 
-    resetMenuTables();
-    buildMenuTree(openFolderText);
-
+    const MenuTree tree = buildMenuTree(std::move(split), openFolderText);
+    const std::vector<std::string>& menuLines = tree.menuLines;
     FUZZ_CHECK(menuLines.size() == ref.lineCount + 1, "the build keeps the number of lines");
     for (size_t j = 1; j <= ref.lineCount; ++j) {
         FUZZ_CHECK(menuLines[j] == ref.trimmedLines[j], "lines are trimmed up to the end of the menu, no further");
         if (ref.kinds[j] != fuzzref::Kind::Unread)
             FUZZ_CHECK(classifyLine(menuLines[j]) == lineKindOf(ref.kinds[j]), "a line's kind");
     }
-    checkTree(ref, openFolderText);
+    checkTree(tree, ref, openFolderText);
 
     const int32_t strayIds[] = {0, -1, firstCommandId, int32_t(firstCommandId + ref.lineCount + 1), INT32_MIN};
-    for (int32_t id : strayIds) FUZZ_CHECK(lineOfCommand(id) == 0, "an id outside the lines maps to no line");
-    // Memory held from one input to the next would make libFuzzer look for leaks after every input.
-    releaseMenuTables();
+    for (int32_t id : strayIds) FUZZ_CHECK(lineOfCommand(tree, id) == 0, "an id outside the lines maps to no line");
     return 0;
 }

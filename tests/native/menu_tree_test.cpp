@@ -11,21 +11,19 @@ using namespace lauvik;
 
 namespace {
 
-void build(const std::string& text, const std::string& openFolder = "Open Folder") {
-    splitMenuText(text);
-    resetMenuTables();
-    buildMenuTree(openFolder);
+MenuTree build(const std::string& text, const std::string& openFolder = "Open Folder") {
+    return buildMenuTree(text, openFolder);
 }
 
 // The whole tree in one line: menus separated by " / ", each "k<parent:" followed by its entries,
 // a command as "Caption#id" (or "Caption#grayed"), a separator as "-", a submenu as "Caption>k".
-std::string render() {
+std::string render(const MenuTree& tree) {
     std::string out;
-    for (size_t k = 0; k < menuEntries.size(); ++k) {
+    for (size_t k = 0; k < tree.menus.size(); ++k) {
         if (k) out += " / ";
-        out += std::to_string(k) + "<" + std::to_string(submenuParents[k]) + ":";
+        out += std::to_string(k) + "<" + std::to_string(tree.menus[k].parent) + ":";
         bool first = true;
-        for (const MenuEntry& e : menuEntries[k]) {
+        for (const MenuEntry& e : tree.menus[k].entries) {
             out += first ? "" : "|";
             first = false;
             switch (e.kind) {
@@ -51,8 +49,7 @@ void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 class TreeTable : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(TreeTable, BuildsTree) {
-    build(GetParam().text);
-    EXPECT_EQ(render(), GetParam().tree) << "text: " << GetParam().text;
+    EXPECT_EQ(render(build(GetParam().text)), GetParam().tree) << "text: " << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"spaces_only_line_ends_menu", "A=a\r\n   \r\nB=b", "0<0:A#6001"},
         TreeCase{"trailing_crlf", "A=a\r\n", "0<0:A#6001"},
         TreeCase{"line_tag_any_case", "<LINE>\r\n<line>\r\n<LiNe>", "0<0:-|-|-"},
+        TreeCase{"line_tag_going_on_is_item", "<LINE>x=y.exe\r\n<LINE>", "0<0:<LINE>x#6001|-"},
         TreeCase{"line_tag_with_spaces_is_submenu", "< LINE >", "0<0: LINE >1 / 1<0:"},
         TreeCase{"tab_is_not_trimmed", "\t<Sub>", "0<0:\t<Sub>#6001"},
         TreeCase{"empty_brackets", "<>\r\nA=a\r\n</>\r\nB=b", "0<0:>1|B#6004 / 1<0:A#6002"},
@@ -85,44 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuTree, OpenFolderCaptionDashIsSeparator) {
-    build("<F=C:\\x>\r\nA=a", "-");
-    EXPECT_EQ(render(), "0<0:F>1 / 1<0:-|-|A#6002");
+    EXPECT_EQ(render(build("<F=C:\\x>\r\nA=a", "-")), "0<0:F>1 / 1<0:-|-|A#6002");
 }
 
 TEST(MenuTree, SplitCountsCrLfPairsOnly) {
-    splitMenuText("a\rb\nc\r\nd\r\n");
-    ASSERT_EQ(menuLines.size(), 4u); // slot 0 and three lines
-    EXPECT_EQ(menuLines[1], "a\rb\nc");
-    EXPECT_EQ(menuLines[2], "d");
-    EXPECT_EQ(menuLines[3], "");
-    splitMenuText("");
-    EXPECT_EQ(menuLines.size(), 2u);
+    const std::vector<std::string> lines = splitMenuText("a\rb\nc\r\nd\r\n");
+    ASSERT_EQ(lines.size(), 4u); // slot 0 and three lines
+    EXPECT_EQ(lines[1], "a\rb\nc");
+    EXPECT_EQ(lines[2], "d");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(splitMenuText("").size(), 2u);
 }
 
 TEST(MenuTree, BuildTrimsLinesInPlaceUpToTheEnd) {
-    build("  A=a  \r\n  \r\n  B=b  ");
+    const MenuTree tree = build("  A=a  \r\n  \r\n  B=b  ");
+    const std::vector<std::string>& menuLines = tree.menuLines;
     EXPECT_EQ(menuLines[1], "A=a");
     EXPECT_EQ(menuLines[2], "");
     EXPECT_EQ(menuLines[3], "  B=b  ");
 }
 
 TEST(MenuTree, FolderTextAndItemMenus) {
-    build("<F=  \\\\C:\\Dir\\ >\r\nA=.\\a\r\n</F>\r\nB=b\r\n<P>\r\nC=c");
-    ASSERT_EQ(submenuFolders.size(), 3u);
-    EXPECT_EQ(submenuFolders[0], "");
-    EXPECT_EQ(submenuFolders[1], "C:\\Dir\\ >");
-    EXPECT_EQ(submenuFolders[2], "");
+    const MenuTree tree = build("<F=  \\\\C:\\Dir\\ >\r\nA=.\\a\r\n</F>\r\nB=b\r\n<P>\r\nC=c");
+    ASSERT_EQ(tree.menus.size(), 3u);
+    EXPECT_EQ(tree.menus[0].folder, "");
+    EXPECT_EQ(tree.menus[1].folder, "C:\\Dir\\ >");
+    EXPECT_EQ(tree.menus[2].folder, "");
     // itemSubmenus ends at the last item line; non-item lines hold 0.
-    EXPECT_EQ(itemSubmenus, (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 2}));
+    EXPECT_EQ(tree.itemSubmenus, (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 2}));
 }
 
 TEST(MenuTree, SampleGivesTheExpectedTree) {
-    build(sampleMenuText());
-    ASSERT_EQ(menuEntries.size(), 8u);
+    const MenuTree tree = build(sampleMenuText());
+    ASSERT_EQ(tree.menus.size(), 8u);
     size_t position[8] = {};
     for (const sample_tree::Row& row : sample_tree::rows) {
         SCOPED_TRACE(std::string("menu ") + std::to_string(row.menu) + " entry " + row.caption);
-        const auto& entries = menuEntries[size_t(row.menu)];
+        const auto& entries = tree.menus[size_t(row.menu)].entries;
         ASSERT_LT(position[row.menu], entries.size());
         const MenuEntry& e = entries[position[row.menu]++];
         EXPECT_EQ(e.caption, row.caption);
@@ -139,12 +136,12 @@ TEST(MenuTree, SampleGivesTheExpectedTree) {
         }
     }
     for (size_t k = 0; k < 8; ++k) {
-        EXPECT_EQ(position[k], menuEntries[k].size()) << "menu " << k;
-        EXPECT_EQ(submenuParents[k], sample_tree::parents[k]) << "menu " << k;
+        EXPECT_EQ(position[k], tree.menus[k].entries.size()) << "menu " << k;
+        EXPECT_EQ(tree.menus[k].parent, sample_tree::parents[k]) << "menu " << k;
     }
-    EXPECT_EQ(submenuFolders[1], "C:\\Program Files>");
-    EXPECT_EQ(itemSubmenus[4], 1);
-    EXPECT_EQ(menuLines[4], "Program1=.\\prog.exe");
+    EXPECT_EQ(tree.menus[1].folder, "C:\\Program Files>");
+    EXPECT_EQ(tree.itemSubmenus[4], 1);
+    EXPECT_EQ(tree.menuLines[4], "Program1=.\\prog.exe");
 }
 
 TEST(MenuTree, IdsBeyondSixteenBitsAreGrayedNotWrapped) {
@@ -152,25 +149,37 @@ TEST(MenuTree, IdsBeyondSixteenBitsAreGrayedNotWrapped) {
     std::string text;
     for (int i = 1; i < 59535; ++i) text += "<LINE>\r\n";
     text += "Last=last.exe\r\nBeyond=beyond.exe\r\n<F=C:\\x>";
-    build(text);
-    const auto& root = menuEntries[0];
+    const MenuTree tree = build(text);
+    const auto& root = tree.menus[0].entries;
     ASSERT_EQ(root.size(), 59534u + 3u);
     EXPECT_EQ(root[59534].commandId, 65535);
     EXPECT_EQ(root[59535].caption, "Beyond");
     EXPECT_EQ(root[59535].kind, EntryKind::Command);
     EXPECT_EQ(root[59535].commandId, 0);
-    EXPECT_EQ(menuEntries[1][0].commandId, 0); // the open-folder entry of line 59537
-    EXPECT_EQ(lineOfCommand(65535), 59535u);
+    EXPECT_EQ(tree.menus[1].entries[0].commandId, 0); // the open-folder entry of line 59537
+    EXPECT_EQ(lineOfCommand(tree, 65535), 59535u);
 }
 
 TEST(MenuTree, LineOfCommandStaysInsideTheLines) {
-    build("A=a\r\nB=b");
-    EXPECT_EQ(lineOfCommand(6001), 1u);
-    EXPECT_EQ(lineOfCommand(6002), 2u);
-    EXPECT_EQ(lineOfCommand(6003), 0u);
-    EXPECT_EQ(lineOfCommand(6000), 0u);
-    EXPECT_EQ(lineOfCommand(2), 0u);
-    EXPECT_EQ(lineOfCommand(-1), 0u);
+    const MenuTree tree = build("A=a\r\nB=b");
+    EXPECT_EQ(lineOfCommand(tree, 6001), 1u);
+    EXPECT_EQ(lineOfCommand(tree, 6002), 2u);
+    EXPECT_EQ(lineOfCommand(tree, 6003), 0u);
+    EXPECT_EQ(lineOfCommand(tree, 6000), 0u);
+    EXPECT_EQ(lineOfCommand(tree, 2), 0u);
+    EXPECT_EQ(lineOfCommand(tree, -1), 0u);
+}
+
+TEST(MenuTree, TwoBuildsShareNothing) {
+    const MenuTree first = build("<S>\r\nA=a");
+    const MenuTree second = build("B=b");
+    EXPECT_EQ(render(first), "0<0:S>1 / 1<0:A#6002");
+    EXPECT_EQ(render(second), "0<0:B#6001");
+}
+
+TEST(MenuTree, NotShownCaptionCountsTheEntries) {
+    EXPECT_EQ(entriesNotShownCaption(1), "(1 more entry not shown)");
+    EXPECT_EQ(entriesNotShownCaption(57535), "(57535 more entries not shown)");
 }
 
 } // namespace

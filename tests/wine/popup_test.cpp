@@ -277,26 +277,35 @@ TEST_F(Popup, LineWithoutEqualsStartsNothing) {
     EXPECT_EQ(waitForRecord(1000), "");
 }
 
-TEST_F(Popup, SameInstanceReusesTheMenuOthersRebuild) {
+TEST_F(Popup, SameInstanceReusesItsMenuUntilItsRecordChanges) {
     setMenu(one, "First=a.exe");
     setMenu(two, "Second=b.exe");
     showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"});
+    const HMENU firstRoot = visit.root;
+    visit = MenuVisit();
+    showMenu(one, {VK_ESCAPE});
+    EXPECT_EQ(visit.root, firstRoot) << "nothing changed: the same menu is tracked again";
 
     setMenu(one, "Changed=c.exe");
     visit = MenuVisit();
     showMenu(one, {VK_ESCAPE});
-    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"First"}) << "the same instance shows its last build";
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Changed"}) << "a loaded text reaches the next click";
+    EXPECT_FALSE(IsMenu(firstRoot)) << "the rebuild destroyed the previous root menu";
+
+    EXPECT_EQ(api.pastemeter(two, one), 0);
+    visit = MenuVisit();
+    showMenu(one, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"}) << "a pasted record reaches the next click";
 
     visit = MenuVisit();
     showMenu(two, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
+    const HMENU twoRoot = visit.root;
     visit = MenuVisit();
     showMenu(one, {VK_ESCAPE});
-    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Changed"}) << "another instance in between rebuilds";
-    visit = MenuVisit();
-    showMenu(two, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
+    EXPECT_FALSE(IsMenu(twoRoot)) << "another instance in between rebuilds";
 }
 
 BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
@@ -309,6 +318,79 @@ BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
         return FALSE;
     }
     return TRUE;
+}
+
+TEST_F(Popup, ALostWindowBuildsFromTheTextAsItIsNow) {
+    setMenu(one, "First=a.exe");
+    showMenu(one, {VK_ESCAPE});
+    const HMENU firstRoot = visit.root;
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    ASSERT_NE(popup, nullptr);
+    DestroyWindow(popup);
+    setMenu(one, "Now=b.exe");
+    visit = MenuVisit();
+    showMenu(one, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Now"});
+    EXPECT_FALSE(IsMenu(firstRoot)) << "the menus the lost window left behind are freed";
+}
+
+// Moves the pointer away as soon as the reused popup window has been moved to it: the menu must show where
+// the window went, at the one pointer position the call read.
+HHOOK pointerMover = nullptr;
+LRESULT CALLBACK movePointerAfterPlacing(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
+        char cls[16] = {};
+        GetClassNameA(message->hwnd, cls, sizeof cls);
+        if (std::string(cls) == "#32770") SetCursorPos(520, 330);
+    }
+    return CallNextHookEx(pointerMover, code, wParam, lParam);
+}
+
+TEST_F(Popup, AReusedMenuShowsWhereItsWindowWentAtThePointer) {
+    setMenu(one, "Only=x.exe");
+    showMenu(one, {VK_ESCAPE});
+    pointerMover = SetWindowsHookExA(WH_CALLWNDPROCRET, movePointerAfterPlacing, nullptr, GetCurrentThreadId());
+    visit = MenuVisit();
+    showMenu(one, {VK_ESCAPE}, 260, 180);
+    UnhookWindowsHookEx(pointerMover);
+    ASSERT_TRUE(visit.shown);
+    EXPECT_EQ(visit.rect.left, 260);
+    EXPECT_EQ(visit.rect.top, 180);
+}
+
+TEST_F(Popup, AMenuShowsItsFirst2000EntriesAndCountsTheRest) {
+    std::string text;
+    for (int i = 1; i <= 5000; ++i) text += "Item " + std::to_string(i) + "=x.exe\r\n";
+    setMenu(one, text);
+    showMenu(one, {VK_ESCAPE});
+    ASSERT_TRUE(visit.shown);
+    ASSERT_EQ(visit.rootCaptions.size(), 2001u);
+    EXPECT_EQ(visit.rootCaptions[1999], "Item 2000");
+    MENUITEMINFOA info;
+    EXPECT_EQ(captionOf(visit.root, 2000, info), "(3000 more entries not shown)");
+    EXPECT_EQ(info.wID, 0u);
+    EXPECT_TRUE(info.fState & MFS_GRAYED);
+}
+
+TEST_F(Popup, OneBuildMakesAtMost4096Menus) {
+    std::string text;
+    for (int i = 1; i <= 5000; ++i) text += "<Menu " + std::to_string(i) + ">\r\n";
+    setMenu(one, text);
+    showMenu(one, {VK_ESCAPE});
+    ASSERT_TRUE(visit.shown);
+    int menus = 1;
+    HMENU menu = visit.root;
+    while (HMENU next = GetSubMenu(menu, 0)) {
+        menu = next;
+        ++menus;
+    }
+    EXPECT_EQ(menus, 4096);
+    ASSERT_EQ(GetMenuItemCount(menu), 1) << "never a submenu entry without its menu";
+    MENUITEMINFOA info;
+    EXPECT_EQ(captionOf(menu, 0, info), "(1 more entry not shown)");
+    EXPECT_TRUE(info.fState & MFS_GRAYED);
 }
 
 TEST_F(Popup, ForeignCommandIdsStartNothing) {
@@ -345,25 +427,25 @@ TEST_F(Popup, ShutdownEndsThePopupWindowAndActionStillWorks) {
 }
 
 TEST_F(Popup, EntriesPastTheSixteenBitIdsAreGrayedWithoutAnId) {
-    // Lines 1 to 59535 sit in small submenus captioned "-", built but never shown (closers at the root
+    // Lines 1 to 59535 sit in submenus captioned "-", built but never shown (closers at the root
     // fill the rest); line 59536 would carry the id 65536, which WM_COMMAND would cut to 0.
     std::string text;
     int lines = 0;
-    while (lines + 20 <= 59535) {
+    while (lines + 40 <= 59535) {
         text += "<->\r\n";
-        for (int i = 0; i < 18; ++i) text += "x\r\n";
+        for (int i = 0; i < 38; ++i) text += "x\r\n";
         text += "</->\r\n";
-        lines += 20;
+        lines += 40;
     }
     for (; lines < 59535; ++lines) text += "</>\r\n";
     text += "Beyond=" + binFolder() + "\\launch_recorder.exe";
     setMenu(one, text);
     showMenu(one, {VK_ESCAPE});
     ASSERT_TRUE(visit.shown);
-    ASSERT_EQ(visit.rootCaptions.size(), 2977u);
+    ASSERT_EQ(visit.rootCaptions.size(), 1489u);
     EXPECT_EQ(visit.rootCaptions.back(), "Beyond");
     MENUITEMINFOA info;
-    captionOf(visit.root, 2976, info);
+    captionOf(visit.root, 1488, info);
     EXPECT_EQ(info.wID, 0u);
     EXPECT_TRUE(info.fState & MFS_GRAYED);
 }
