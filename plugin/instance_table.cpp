@@ -28,10 +28,10 @@ std::string openFolderTextOf(const InstanceRecord& record) {
 
 void InstanceTable::pasteInstance(int32_t source, int32_t target) {
     if (source == target) return;
-    const InstanceRecord& from = record(source);
     InstanceRecord& to = recordForWrite(target);
-    std::memcpy(to.openFolderText, from.openFolderText, sizeof to.openFolderText);
-    to.menuText = from.menuText;
+    const uint64_t revision = to.revision;
+    to = record(source);
+    to.revision = revision;
 }
 
 std::string decodeLineBreaks(const std::string& text) {

@@ -11,6 +11,8 @@ namespace lauvik {
 struct InstanceRecord {
     char openFolderText[48] = {};
     std::string menuText;
+    // Whether the meter's popup menu shows icons: off only when its section holds LauvikMenuIcons=0.
+    bool menuIcons = true;
     // Counts the writes to this record (InstanceTable::recordForWrite), so that a menu built from it can
     // tell that the record has changed since.
     uint64_t revision = 0;
@@ -37,7 +39,8 @@ public:
         ++r.revision;
         return r;
     }
-    // Copies the whole record of source into target (all 48 bytes of the caption, a copy of the menu text).
+    // Copies the whole record of source into target (all 48 bytes of the caption, a copy of the menu text,
+    // the icon choice); only the target's revision is its own, moved on like any write's.
     void pasteInstance(int32_t source, int32_t target);
 
     // The number of instances created so far, equal to the id addInstance returned last.

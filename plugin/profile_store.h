@@ -1,4 +1,6 @@
-// One section of a private-profile (INI) file, as the settings code reads and writes it.
+// One section of a private-profile (INI) file, as the settings code reads and writes it. Key names are
+// compared without regard to ASCII case; of several lines with one name, the first is read, updated and
+// removed, as the private-profile functions do.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +18,9 @@ public:
     virtual std::string read(const std::string& key, size_t bufferSize) = 0;
     // Sets the key's value, creating key, section or file as needed; other keys stay as they are.
     virtual void write(const std::string& key, const std::string& value) = 0;
-    // Removes the key if it is there; other keys stay as they are.
-    virtual void remove(const std::string& key) = 0;
+    // Removes the first line of the key if there is one; other lines stay as they are. False when the
+    // section could not be changed (a read-only file, say).
+    virtual bool remove(const std::string& key) = 0;
 };
 
 } // namespace lauvik

@@ -4,11 +4,55 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace lauvik {
 
 const char* const openFolderTextKey = "LauvikOpenFolderText";
+const char* const menuIconsKey = "LauvikMenuIcons";
+
+namespace {
+
+// Of several lines with one chunk key, at most this many are removed by one save: a store whose removals
+// report success but change nothing cannot hold the save in a loop.
+constexpr int maxLinesOfOneKey = 50;
+
+class SingleByteCodePage : public LeadByteRule {
+public:
+    bool isLeadByte(unsigned char) const override { return false; }
+};
+
+// The rule asked once per byte value, not once per byte of an 8 MB text.
+struct LeadByteTable {
+    std::array<bool, 256> lead{};
+    bool any = false;
+
+    explicit LeadByteTable(const LeadByteRule& rule) {
+        for (unsigned value = 0; value < lead.size(); ++value) {
+            lead[value] = rule.isLeadByte(static_cast<unsigned char>(value));
+            any = any || lead[value];
+        }
+    }
+};
+
+// The end of the chunk that starts at `start`: chunkLength characters on or the end of the text, but one
+// byte earlier when the last byte would be a lead byte whose trail byte is left for the next chunk. Only a
+// walk from the chunk's start tells lead from trail bytes, since a trail byte may have a lead byte's value.
+size_t chunkEnd(const std::string& stored, size_t start, const LeadByteTable& table) {
+    const size_t limit = std::min(start + chunkLength, stored.size());
+    if (!table.any || limit == stored.size()) return limit;
+    size_t at = start;
+    while (at < limit) at += table.lead[static_cast<unsigned char>(stored[at])] ? 2 : 1;
+    return at > limit ? limit - 1 : limit;
+}
+
+} // namespace
+
+const LeadByteRule& singleByteCodePage() {
+    static const SingleByteCodePage rule;
+    return rule;
+}
 
 std::string chunkKey(int number) { return "LauvikText" + std::to_string(number); }
 
@@ -32,6 +76,7 @@ std::string encodeLineBreaks(const std::string& text) {
 void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
     std::memset(record.openFolderText, 0, sizeof record.openFolderText);
     storeOpenFolderText(record, store.read(openFolderTextKey, settingsReadBuffer));
+    record.menuIcons = trimmed(store.read(menuIconsKey, settingsReadBuffer)) != "0";
 
     std::string joined;
     for (int n = 1; n <= maxChunks; ++n) {
@@ -44,31 +89,38 @@ void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
     record.menuText = decodeLineBreaks(joined);
 }
 
-void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store) {
+void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store, const LeadByteRule& leadBytes) {
     // The caption ends at a line break, should one ever get into it: the INI line must stay whole.
     std::string caption = openFolderTextOf(record);
     caption.erase(std::min(caption.find_first_of("\r\n"), caption.size()));
     store.write(openFolderTextKey, caption);
 
     const std::string stored = encodeLineBreaks(record.menuText);
+    const LeadByteTable table(leadBytes);
     int written = 0;
     std::string value;
-    for (int n = 1; n <= maxChunks; ++n) {
-        size_t start = static_cast<size_t>(n - 1) * chunkLength;
-        if (start >= stored.size()) break;
+    for (size_t start = 0; written < maxChunks && start < stored.size();) {
+        const size_t end = chunkEnd(stored, start, table);
         // Between double quotes, so that spaces at a chunk's ends survive the reader.
         value.assign(1, '"');
-        value.append(stored, start, chunkLength);
+        value.append(stored, start, end - start);
         value += '"';
-        store.write(chunkKey(n), value);
-        written = n;
+        store.write(chunkKey(++written), value);
+        start = end;
     }
 
-    // Chunks of an earlier, longer save would be read after the new ones: remove those that are there.
+    // Chunks of an earlier, longer save would be read after the new ones. The private-profile functions
+    // act on the first line of a name in any case, and a hand-edited section may hold a name twice
+    // ("LauvikText2" and "lauviktext2"), so each stale number is removed until the reader finds none.
+    // A load stops at the first missing chunk, and so does the clean-up.
     for (int n = written + 1; n <= maxChunks; ++n) {
-        std::string key = chunkKey(n);
-        if (store.read(key, settingsReadBuffer).empty()) break;
-        store.remove(key);
+        const std::string key = chunkKey(n);
+        int removals = 0;
+        while (!store.read(key, settingsReadBuffer).empty()) {
+            if (removals == maxLinesOfOneKey || !store.remove(key)) return;
+            ++removals;
+        }
+        if (removals == 0) break;
     }
 }
 

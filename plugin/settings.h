@@ -10,9 +10,20 @@
 namespace lauvik {
 
 extern const char* const openFolderTextKey; // "LauvikOpenFolderText"
+extern const char* const menuIconsKey;      // "LauvikMenuIcons": only read, a user sets it by hand
 constexpr size_t settingsReadBuffer = 40100; // characters, its NUL included, for every value read
-constexpr size_t chunkLength = 40000;        // characters of stored form per chunk key
+constexpr size_t chunkLength = 40000;        // characters of stored form per chunk key, at most
 constexpr int maxChunks = 200;               // LauvikText1 ... LauvikText200
+
+// Which bytes of the ANSI code page start a double-byte character (none on a single-byte code page).
+class LeadByteRule {
+public:
+    virtual ~LeadByteRule() = default;
+    virtual bool isLeadByte(unsigned char byte) const = 0;
+};
+
+// The rule of a single-byte code page: no byte starts a double-byte character.
+const LeadByteRule& singleByteCodePage();
 
 // "LauvikText" followed by the chunk number in plain decimal.
 std::string chunkKey(int number);
@@ -20,11 +31,15 @@ std::string chunkKey(int number);
 // The stored form of a menu text: every CR LF, and every CR or LF on its own, becomes "%b".
 std::string encodeLineBreaks(const std::string& text);
 
-// The body of input_load_settings: both fields of the record are replaced by what the section holds.
+// The body of input_load_settings: the caption, the menu text and the icon choice of the record are
+// replaced by what the section holds.
 void loadInstanceSettings(InstanceRecord& record, ProfileStore& store);
 
-// The body of input_save_settings: writes both fields, then removes the chunk keys that an earlier,
-// longer save left above the last chunk written. The record is not changed; no other key is touched.
-void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store);
+// The body of input_save_settings: writes the caption and the menu text, then removes the chunk keys that
+// an earlier, longer save left above the last chunk written. A chunk that would end on the lead byte of a
+// double-byte character ends one byte earlier, since each chunk is converted on its own when written. The
+// record is not changed; no other key is touched.
+void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store,
+                          const LeadByteRule& leadBytes = singleByteCodePage());
 
 } // namespace lauvik

@@ -41,8 +41,9 @@ public:
                                    widePath_.c_str());
     }
 
-    void remove(const std::string& key) override {
-        WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), nullptr, widePath_.c_str());
+    bool remove(const std::string& key) override {
+        return WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), nullptr,
+                                          widePath_.c_str()) != 0;
     }
 
 private:
@@ -53,6 +54,12 @@ private:
     std::vector<char> buffer_;
 };
 
+// The lead bytes of the ANSI code page, the one every chunk is converted from when written.
+class AnsiCodePage : public LeadByteRule {
+public:
+    bool isLeadByte(unsigned char byte) const override { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; }
+};
+
 void loadSettings(InstanceRecord& record, const char* iniPath, const char* section) {
     PrivateProfileStore store(iniPath, section);
     loadInstanceSettings(record, store);
@@ -60,7 +67,7 @@ void loadSettings(InstanceRecord& record, const char* iniPath, const char* secti
 
 void saveSettings(const InstanceRecord& record, const char* iniPath, const char* section) {
     PrivateProfileStore store(iniPath, section);
-    saveInstanceSettings(record, store);
+    saveInstanceSettings(record, store, AnsiCodePage());
 }
 
 } // namespace lauvik

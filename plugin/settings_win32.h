@@ -5,9 +5,10 @@
 
 namespace lauvik {
 
-// Both fields of the record replaced by what the section of the INI file holds (input_load_settings).
+// The record's caption, menu text and icon choice replaced by what the section of the INI file holds
+// (input_load_settings).
 void loadSettings(InstanceRecord& record, const char* iniPath, const char* section);
-// Both fields written to the section (input_save_settings); the record is not changed.
+// The caption and the menu text written to the section (input_save_settings); the record is not changed.
 void saveSettings(const InstanceRecord& record, const char* iniPath, const char* section);
 
 } // namespace lauvik

@@ -32,7 +32,7 @@ struct SectionStore : ProfileStore {
     }
 
     std::string read(const std::string& key, size_t bufferSize) override {
-        FUZZ_CHECK(isOwnKey(key), "only the plug-in's keys are read");
+        FUZZ_CHECK(isOwnKey(key) || key == menuIconsKey, "only the plug-in's keys are read");
         auto found = values.find(key);
         if (found == values.end() || bufferSize == 0) return std::string();
         std::string value = found->second;
@@ -53,9 +53,10 @@ struct SectionStore : ProfileStore {
         values[key] = value;
     }
 
-    void remove(const std::string& key) override {
+    bool remove(const std::string& key) override {
         FUZZ_CHECK(isOwnKey(key), "only the plug-in's keys are removed");
         values.erase(key);
+        return true;
     }
 };
 

@@ -51,9 +51,12 @@ TEST_F(InstanceTableTest, PasteCopiesAllBytesAndStaysIndependent) {
     storeOpenFolderText(a, std::string(40, 'y'));
     storeOpenFolderText(a, "Open");
     a.menuText = "A=a";
+    a.menuIcons = false;
     table.pasteInstance(1, 2);
     EXPECT_EQ(std::memcmp(table.record(2).openFolderText, a.openFolderText, 48), 0);
     EXPECT_EQ(table.record(2).menuText, "A=a");
+    EXPECT_FALSE(table.record(2).menuIcons);
+    EXPECT_TRUE(InstanceRecord().menuIcons) << "a new record shows icons";
     a.menuText = "changed";
     EXPECT_EQ(table.record(2).menuText, "A=a");
     table.pasteInstance(1, 1);

@@ -1,12 +1,14 @@
 // Saving and loading an instance's settings against an in-memory INI section.
 #include "plugin/settings.h"
-#include "tests/native/memory_profile_store.h"
+#include "common/text.h"
+#include "tests/common/memory_profile_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace lauvik;
@@ -16,21 +18,36 @@ namespace {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string run(size_t count, char c) { return std::string(count, c); }
 
-// A key of the section that is not the plug-in's, present in every store of these tests.
-const std::map<std::string, std::string> foreignKeys = {{"Meter", "String"}, {"LauvikText", "x"}, {"Foo", "\"bar\""}};
+using Lines = std::vector<std::pair<std::string, std::string>>; // a section's lines: key, value as in the file
+
+// Keys of the section that are not the plug-in's, present in every store of these tests.
+const Lines foreignKeys = {{"Meter", "String"}, {"LauvikText", "x"}, {"Foo", "\"bar\""}, {"LauvikText01", "\"y\""}};
+
+MemoryProfileStore storeWith(const Lines& lines) {
+    MemoryProfileStore store;
+    for (const auto& [key, value] : foreignKeys) store.add(key, value);
+    for (const auto& [key, value] : lines) store.add(key, value);
+    return store;
+}
 
 void expectForeignKeysKept(const MemoryProfileStore& store) {
     for (const auto& [key, value] : foreignKeys) {
-        auto found = store.values.find(key);
-        ASSERT_NE(found, store.values.end()) << key;
-        EXPECT_EQ(found->second, value) << key;
+        const MemoryProfileStore::Line* found = store.find(key);
+        ASSERT_NE(found, nullptr) << key;
+        EXPECT_EQ(found->value, value) << key;
     }
 }
 
 std::vector<std::string> chunkValues(const MemoryProfileStore& store) {
     std::vector<std::string> chunks;
-    for (int n = 1; n <= 201 && store.values.count(chunkKey(n)); ++n) chunks.push_back(store.values.at(chunkKey(n)));
+    for (int n = 1; n <= 201 && store.find(chunkKey(n)); ++n) chunks.push_back(store.find(chunkKey(n))->value);
     return chunks;
+}
+
+// The value of the key's first line, "<missing>" without one.
+std::string valueIn(const MemoryProfileStore& store, const std::string& key) {
+    const MemoryProfileStore::Line* found = store.find(key);
+    return found ? found->value : "<missing>";
 }
 
 InstanceRecord recordOf(const std::string& menuText, const std::string& caption = "Open Folder") {
@@ -80,8 +97,7 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTrip, SavesChunksAndLoadsBack) {
     const RoundTripCase& c = GetParam();
-    MemoryProfileStore store;
-    store.values.insert(foreignKeys.begin(), foreignKeys.end());
+    MemoryProfileStore store = storeWith({});
     const InstanceRecord record = recordOf(c.menuText);
     const InstanceRecord before = record;
 
@@ -90,7 +106,7 @@ TEST_P(RoundTrip, SavesChunksAndLoadsBack) {
     EXPECT_EQ(record.menuText, before.menuText) << "save changed the record";
     EXPECT_EQ(std::memcmp(record.openFolderText, before.openFolderText, 48), 0) << "save changed the record";
     EXPECT_FALSE(store.brokenLine) << "a value with a line break was written";
-    EXPECT_EQ(store.values.at("LauvikOpenFolderText"), "Open Folder");
+    EXPECT_EQ(valueIn(store, "LauvikOpenFolderText"), "Open Folder");
     EXPECT_EQ(chunkValues(store), c.chunks);
     std::vector<std::string> order = {"LauvikOpenFolderText"};
     for (size_t n = 1; n <= c.chunks.size(); ++n) order.push_back(chunkKey(static_cast<int>(n)));
@@ -108,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundTrip, ::testing::ValuesIn(roundTripCases())
 
 TEST(SettingsSave, StoredFormBeyond200ChunksIsNotWritten) {
     MemoryProfileStore store;
-    store.values["LauvikText201"] = quoted("z"); // beyond the last chunk key: never looked at
+    store.add("LauvikText201", quoted("z")); // beyond the last chunk key: never looked at
     saveInstanceSettings(recordOf(run(8000000, 'a') + "tail"), store);
     std::vector<std::string> chunks = chunkValues(store);
     ASSERT_EQ(chunks.size(), 201u);
@@ -126,7 +142,7 @@ TEST(SettingsSave, CaptionWithLineBreakEndsThere) {
     InstanceRecord record = recordOf("", "Open\r\nFolder");
     saveInstanceSettings(record, store);
     EXPECT_FALSE(store.brokenLine);
-    EXPECT_EQ(store.values.at("LauvikOpenFolderText"), "Open");
+    EXPECT_EQ(valueIn(store, "LauvikOpenFolderText"), "Open");
     EXPECT_EQ(openFolderTextOf(record), "Open\r\nFolder");
 }
 
@@ -134,7 +150,7 @@ TEST(SettingsSave, CaptionWithLineBreakEndsThere) {
 
 struct LoadCase {
     const char* name;
-    std::map<std::string, std::string> values;
+    Lines lines;
     std::string caption;
     std::string menuText;
 };
@@ -157,6 +173,11 @@ std::vector<LoadCase> loadCases() {
         {"escapes_do_not_overlap", {{"LauvikText1", "\"%%bb%b%\""}}, "", "%\r\nb\r\n%"},
         {"chunk_cut_to_read_buffer", {{"LauvikText1", quoted(run(40200, 'a'))}, {"LauvikText2", "\"b\""}}, "",
          run(40099, 'a') + "b"},
+        {"first_of_duplicate_keys_read", {{"LauvikText1", "\"a\""}, {"LauvikText1", "\"z\""}}, "", "a"},
+        {"key_names_in_any_case", {{"lauviktext1", "\"a\""}, {"LAUVIKTEXT2", "\"b\""}, {"lauvikOpenFolderTEXT", "Op"}},
+         "Op", "ab"},
+        {"empty_first_line_hides_duplicate", {{"LauvikText1", "\"a\""}, {"LauvikText2", ""}, {"lauviktext2", "\"b\""}},
+         "", "a"},
     };
 }
 
@@ -164,9 +185,7 @@ class Load : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(Load, ReadsSection) {
     const LoadCase& c = GetParam();
-    MemoryProfileStore store;
-    store.values = c.values;
-    store.values.insert(foreignKeys.begin(), foreignKeys.end());
+    MemoryProfileStore store = storeWith(c.lines);
     InstanceRecord record = recordOf("earlier text", run(47, 'x'));
 
     loadInstanceSettings(record, store);
@@ -183,21 +202,21 @@ INSTANTIATE_TEST_SUITE_P(Sections, Load, ::testing::ValuesIn(loadCases()),
 
 TEST(SettingsLoad, AtMost200Chunks) {
     MemoryProfileStore store;
-    for (int n = 1; n <= 201; ++n) store.values[chunkKey(n)] = quoted(n == 201 ? "late" : "ab");
+    for (int n = 1; n <= 201; ++n) store.add(chunkKey(n), quoted(n == 201 ? "late" : "ab"));
     InstanceRecord record;
     loadInstanceSettings(record, store);
     EXPECT_EQ(record.menuText.size(), 400u);
     EXPECT_EQ(record.menuText.find("late"), std::string::npos);
 }
 
-// ---- A save over a section that an earlier save filled ----
+// ---- A save over a section that an earlier save, or a user, filled ----
 
 struct OverwriteCase {
     const char* name;
-    std::vector<int> earlierChunks; // chunk numbers present before the save
+    std::vector<std::string> earlierKeys; // chunk keys present before the save, as spelled in the file
     std::string menuText;
     std::vector<std::string> removed;
-    std::vector<int> left; // chunk numbers present after the save
+    std::vector<std::string> left; // chunk keys present after the save, as spelled in the file
 };
 
 void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
@@ -206,16 +225,17 @@ class Overwrite : public ::testing::TestWithParam<OverwriteCase> {};
 
 TEST_P(Overwrite, LeavesNoStaleChunks) {
     const OverwriteCase& c = GetParam();
-    MemoryProfileStore store;
-    store.values.insert(foreignKeys.begin(), foreignKeys.end());
-    for (int n : c.earlierChunks) store.values[chunkKey(n)] = quoted("stale" + std::to_string(n));
+    Lines earlier;
+    for (size_t i = 0; i < c.earlierKeys.size(); ++i) earlier.push_back({c.earlierKeys[i], quoted("stale" + std::to_string(i))});
+    MemoryProfileStore store = storeWith(earlier);
 
     saveInstanceSettings(recordOf(c.menuText), store);
 
     EXPECT_EQ(store.removed, c.removed);
-    std::vector<int> left;
-    for (int n = 1; n <= 201; ++n)
-        if (store.values.count(chunkKey(n))) left.push_back(n);
+    std::vector<std::string> left;
+    for (const MemoryProfileStore::Line& line : store.lines)
+        if (line.key.size() > 10 && upperCased(line.key).rfind("LAUVIKTEXT", 0) == 0 && line.key != "LauvikText01")
+            left.push_back(line.key);
     EXPECT_EQ(left, c.left);
     expectForeignKeysKept(store);
 
@@ -224,25 +244,141 @@ TEST_P(Overwrite, LeavesNoStaleChunks) {
     EXPECT_EQ(loaded.menuText, c.menuText) << "the next load must see the new text only";
 }
 
+const std::string t1 = "LauvikText1", t2 = "LauvikText2", t3 = "LauvikText3", t4 = "LauvikText4";
+
 INSTANTIATE_TEST_SUITE_P(
     EarlierSaves, Overwrite,
     ::testing::Values(
-        OverwriteCase{"shorter_text_removes_the_rest", {1, 2, 3, 4}, "A=a",
-                      {"LauvikText2", "LauvikText3", "LauvikText4"}, {1}},
-        OverwriteCase{"empty_text_removes_all", {1, 2, 3}, "", {"LauvikText1", "LauvikText2", "LauvikText3"}, {}},
-        OverwriteCase{"stops_at_first_missing", {1, 2, 4}, "A=a", {"LauvikText2"}, {1, 4}},
-        OverwriteCase{"nothing_above", {1}, "A=a", {}, {1}},
-        OverwriteCase{"two_chunks_over_three", {1, 2, 3}, run(40001, 'a'), {"LauvikText3"}, {1, 2}},
-        OverwriteCase{"longer_text_over_shorter", {1}, run(80001, 'a'), {}, {1, 2, 3}}),
+        OverwriteCase{"shorter_text_removes_the_rest", {t1, t2, t3, t4}, "A=a", {t2, t3, t4}, {t1}},
+        OverwriteCase{"empty_text_removes_all", {t1, t2, t3}, "", {t1, t2, t3}, {}},
+        OverwriteCase{"stops_at_first_missing", {t1, t2, t4}, "A=a", {t2}, {t1, t4}},
+        OverwriteCase{"nothing_above", {t1}, "A=a", {}, {t1}},
+        OverwriteCase{"two_chunks_over_three", {t1, t2, t3}, run(40001, 'a'), {t3}, {t1, t2}},
+        OverwriteCase{"longer_text_over_shorter", {t1}, run(80001, 'a'), {}, {t1, t2, t3}},
+        OverwriteCase{"duplicate_key_removed_twice", {t1, t2, t2, t3}, "A=a", {t2, t2, t3}, {t1}},
+        OverwriteCase{"case_variant_beside_key", {t1, t2, "lauviktext2", t3, "LAUVIKTEXT3"}, "A=a",
+                      {t2, t2, t3, t3}, {t1}},
+        OverwriteCase{"case_variant_first_is_updated", {"LAUVIKTEXT1", t1, t2}, "A=a", {t2}, {"LAUVIKTEXT1", t1}},
+        OverwriteCase{"empty_text_over_duplicates", {"lauviktext1", t1, t2, t2}, "", {t1, t1, t2, t2}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsOverwrite, RemovalStopsAt200) {
     MemoryProfileStore store;
-    for (int n = 1; n <= 201; ++n) store.values[chunkKey(n)] = quoted("stale");
+    for (int n = 1; n <= 201; ++n) store.add(chunkKey(n), quoted("stale"));
     saveInstanceSettings(recordOf(""), store);
     EXPECT_EQ(store.removed.size(), 200u);
     EXPECT_EQ(store.removed.back(), "LauvikText200");
-    EXPECT_EQ(store.values.count("LauvikText201"), 1u);
+    EXPECT_EQ(store.count("LauvikText201"), 1u);
+}
+
+TEST(SettingsOverwrite, SectionThatCannotChangeEndsTheCleanUp) {
+    MemoryProfileStore store = storeWith({{t1, quoted("old")}, {t2, quoted("old")}, {t3, quoted("old")}});
+    store.removalsFail = true;
+    saveInstanceSettings(recordOf("A=a"), store);
+    EXPECT_EQ(store.removed, std::vector<std::string>{t2});
+    EXPECT_EQ(valueIn(store, t1), quoted("A=a"));
+}
+
+// ---- Chunks on a double-byte code page ----
+
+// A stand-in for a Shift-JIS code page: these byte values start a two-byte character, and a trail byte may
+// have the same values.
+class StandInDoubleByteCodePage : public LeadByteRule {
+public:
+    bool isLeadByte(unsigned char b) const override { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+};
+
+struct DoubleByteCase {
+    const char* name;
+    std::string menuText;
+    std::vector<size_t> chunkLengths; // of the stored form, quotes not counted
+    bool singleByte = false;
+};
+
+void PrintTo(const DoubleByteCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string hiragana = "\x82\xA0"; // lead byte, trail byte
+const std::string twoLeadValues = "\x81\x81"; // one character whose trail byte has a lead byte's value
+
+std::vector<DoubleByteCase> doubleByteCases() {
+    return {
+        {"lead_byte_last_moves_on", run(39999, 'a') + hiragana + "z", {39999, 3}},
+        {"character_ending_at_boundary_stays", run(39998, 'a') + hiragana + "z", {40000, 1}},
+        {"trail_byte_with_lead_value_stays", run(39998, 'a') + twoLeadValues + "z", {40000, 1}},
+        {"pairs_counted_from_chunk_start_odd", "a" + run(40002, '\x81') + "z", {39999, 5}},
+        {"pairs_counted_from_chunk_start_even", run(40002, '\x81') + "z", {40000, 3}},
+        {"lead_byte_ending_the_text", run(39999, 'a') + "\x82", {40000}},
+        {"each_chunk_walks_from_its_own_start",
+         run(39999, 'a') + hiragana + run(39997, 'b') + hiragana + "c", {39999, 39999, 3}},
+        {"line_break_before_boundary", run(39997, 'a') + "\r\n" + hiragana + "z", {39999, 3}},
+        {"single_byte_code_page_cuts_at_40000", run(39999, 'a') + hiragana + "z", {40000, 2}, true},
+    };
+}
+
+class DoubleByteChunks : public ::testing::TestWithParam<DoubleByteCase> {};
+
+TEST_P(DoubleByteChunks, NeverEndOnALeadByte) {
+    const DoubleByteCase& c = GetParam();
+    MemoryProfileStore store;
+    const StandInDoubleByteCodePage doubleByte;
+    saveInstanceSettings(recordOf(c.menuText), store, c.singleByte ? singleByteCodePage() : doubleByte);
+
+    std::vector<size_t> lengths;
+    for (const std::string& value : chunkValues(store)) lengths.push_back(value.size() - 2);
+    EXPECT_EQ(lengths, c.chunkLengths);
+
+    InstanceRecord loaded;
+    loadInstanceSettings(loaded, store);
+    EXPECT_EQ(loaded.menuText, c.menuText);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandInShiftJis, DoubleByteChunks, ::testing::ValuesIn(doubleByteCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The meter's icon choice: read, never written ----
+
+struct MenuIconsCase {
+    const char* name;
+    Lines lines;
+    bool menuIcons;
+};
+
+void PrintTo(const MenuIconsCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuIcons : public ::testing::TestWithParam<MenuIconsCase> {};
+
+TEST_P(MenuIcons, OffOnlyForZero) {
+    const MenuIconsCase& c = GetParam();
+    MemoryProfileStore store = storeWith(c.lines);
+    InstanceRecord record = recordOf("A=a");
+    record.menuIcons = !c.menuIcons;
+    loadInstanceSettings(record, store);
+    EXPECT_EQ(record.menuIcons, c.menuIcons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MenuIcons,
+    ::testing::Values(MenuIconsCase{"no_key", {}, true}, MenuIconsCase{"zero", {{"LauvikMenuIcons", "0"}}, false},
+                      MenuIconsCase{"zero_between_blanks", {{"LauvikMenuIcons", " \t0  "}}, false},
+                      MenuIconsCase{"zero_quoted_with_spaces", {{"LauvikMenuIcons", "\"  0 \""}}, false},
+                      MenuIconsCase{"zero_quoted_with_tab", {{"LauvikMenuIcons", "\"0\t\""}}, true},
+                      MenuIconsCase{"key_in_other_case", {{"lauvikmenuICONS", "0"}}, false},
+                      MenuIconsCase{"first_line_counts", {{"LauvikMenuIcons", "1"}, {"LauvikMenuIcons", "0"}}, true},
+                      MenuIconsCase{"one", {{"LauvikMenuIcons", "1"}}, true},
+                      MenuIconsCase{"empty", {{"LauvikMenuIcons", ""}}, true},
+                      MenuIconsCase{"double_zero", {{"LauvikMenuIcons", "00"}}, true},
+                      MenuIconsCase{"word_off", {{"LauvikMenuIcons", "off"}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuIconsKey, SaveNeverWritesIt) {
+    for (bool kept : {false, true}) {
+        MemoryProfileStore store = kept ? storeWith({{"LauvikMenuIcons", "0"}}) : storeWith({});
+        InstanceRecord record = recordOf("A=a");
+        record.menuIcons = false;
+        saveInstanceSettings(record, store);
+        EXPECT_EQ(valueIn(store, "LauvikMenuIcons"), kept ? "0" : "<missing>");
+        EXPECT_TRUE(std::find(store.written.begin(), store.written.end(), "LauvikMenuIcons") == store.written.end());
+    }
 }
 
 } // namespace
