@@ -3,6 +3,9 @@
 // picker and our own help popup (Wine's HTML Help shows no text popups).
 #include "options_driver.h"
 
+#include <commctrl.h>
+#include <shlobj.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -523,6 +526,179 @@ TEST_F(OptionsDialog, CancelledFolderPickerEmptiesTheFolderBox) {
     };
     EXPECT_EQ(configure(api, 1, steps), 0);
     EXPECT_TRUE(titled) << "the browser shows the title";
+}
+
+// ---- The folder browser as the library asks the shell for it ----
+
+// What the library handed to SHBrowseForFolderA, noted by a recorder that its import is routed through.
+struct BrowseRequest {
+    int calls = 0;
+    HWND owner = nullptr;
+    bool rootNull = false, displayNameNull = false, callbackSet = false;
+    std::string title, startFolder;
+    UINT flags = 0;
+    int image = -1;
+};
+BrowseRequest browseRequest;
+using BrowseProc = LPITEMIDLIST(WINAPI*)(LPBROWSEINFOA);
+BrowseProc systemBrowse = nullptr;
+
+LPITEMIDLIST WINAPI recordingBrowse(LPBROWSEINFOA info) {
+    ++browseRequest.calls;
+    browseRequest.owner = info->hwndOwner;
+    browseRequest.rootNull = info->pidlRoot == nullptr;
+    browseRequest.displayNameNull = info->pszDisplayName == nullptr;
+    browseRequest.title = info->lpszTitle ? info->lpszTitle : "(null)";
+    browseRequest.flags = info->ulFlags;
+    browseRequest.callbackSet = info->lpfn != nullptr;
+    browseRequest.startFolder = info->lParam ? reinterpret_cast<const char*>(info->lParam) : "(null)";
+    browseRequest.image = info->iImage;
+    return systemBrowse(info);
+}
+
+// Points every import slot of the module that holds `from` at `to`; the number of slots changed.
+int routeImport(HMODULE module, void* from, void* to) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    int changed = 0;
+    if (imports.VirtualAddress == 0) return 0;
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk); slot->u1.Function; ++slot) {
+            if (reinterpret_cast<void*>(slot->u1.Function) != from) continue;
+            DWORD old = 0;
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old);
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(to);
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+// The browser's controls as a user sees them: a visible edit field, and the buttons that can be pressed.
+struct BrowserLook {
+    bool editField = false;
+    std::vector<int> buttons;
+};
+
+BOOL CALLBACK lookAtChild(HWND window, LPARAM look) {
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    auto* seen = reinterpret_cast<BrowserLook*>(look);
+    if (!IsWindowVisible(window)) return TRUE;
+    if (lstrcmpiA(name, "Edit") == 0) seen->editField = true;
+    if (lstrcmpiA(name, "Button") == 0) seen->buttons.push_back(GetDlgCtrlID(window));
+    return TRUE;
+}
+
+// The item selected in the browser's folder tree.
+HTREEITEM selectedItem(HWND browser) {
+    HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    return tree ? TreeView_GetSelection(tree) : nullptr;
+}
+
+// Each row opens the browser with the browse button, selects (or leaves the start selection), presses OK
+// and reads the folder box.
+TEST_F(OptionsDialog, FolderPickerOpensOnCAndWritesTheChosenPath) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string parent = std::string(temp) + "lauvik-browse", chosen = parent + "\\chosen";
+    CreateDirectoryA(parent.c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+
+    systemBrowse = reinterpret_cast<BrowseProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("shell32.dll"), "SHBrowseForFolderA")));
+    ASSERT_NE(systemBrowse, nullptr);
+    ASSERT_EQ(routeImport(api.module, reinterpret_cast<void*>(systemBrowse),
+                          reinterpret_cast<void*>(recordingBrowse)), 1)
+        << "the library imports SHBrowseForFolderA once";
+    browseRequest = BrowseRequest{};
+
+    struct PickerRow {
+        const char* name;
+        std::string selection; // a path to select; "" for the start selection
+        bool noFileSystemPath;  // select "My Computer", which has none
+        std::string expected;
+    };
+    const PickerRow rows[] = {
+        {"the start selection", "", false, "C:\\"},
+        {"a folder chosen", chosen, false, chosen},
+        {"an item without a file-system path", "", true, ""},
+    };
+    for (const PickerRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        BrowserLook look;
+        bool okEnabled = false;
+        HWND owner = nullptr;
+        HTREEITEM startItem = nullptr;
+        std::string folderBox;
+        const bool moves = !row.selection.empty() || row.noFileSystemPath;
+        auto select = [&row](HWND browser) {
+            if (!row.selection.empty())
+                SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(row.selection.c_str()));
+            LPITEMIDLIST computer = nullptr;
+            if (row.noFileSystemPath && SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) {
+                SendMessageA(browser, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(computer));
+                CoTaskMemFree(computer);
+            }
+        };
+        std::vector<Step> steps = {
+            [](HWND dialog) {
+                if (!dialog) return false;
+                setItemText(dialog, 1005, "C:\\before");
+                PostMessageA(GetDlgItem(dialog, 1003), BM_CLICK, 0, 0);
+                return true;
+            },
+            [&](HWND dialog) {
+                HWND browser = findBrowser(dialog);
+                if (!browser || !(startItem = selectedItem(browser))) return false;
+                owner = dialog;
+                EnumChildWindows(browser, lookAtChild, reinterpret_cast<LPARAM>(&look));
+                select(browser);
+                return true;
+            },
+            [&](HWND dialog) {
+                HWND browser = findBrowser(dialog);
+                // Wine's tree now and then misses a selection asked for at once: asked again until it moves.
+                if (moves && selectedItem(browser) == startItem) {
+                    select(browser);
+                    return false;
+                }
+                okEnabled = IsWindowEnabled(GetDlgItem(browser, IDOK));
+                PostMessageA(browser, WM_COMMAND, IDOK, 0);
+                return true;
+            },
+            [&](HWND dialog) {
+                if (findBrowser(dialog)) return false;
+                folderBox = itemText(dialog, 1005);
+                return true;
+            },
+            press(1006),
+        };
+        EXPECT_EQ(configure(api, 1, steps), 0);
+        EXPECT_TRUE(look.editField) << "an edit field to type a path in";
+        EXPECT_EQ(look.buttons, (std::vector<int>{IDOK, IDCANCEL})) << "OK and Cancel only: no new-folder button";
+        EXPECT_TRUE(okEnabled) << "any item may be chosen, file-system folder or not";
+        EXPECT_EQ(folderBox, row.expected);
+        EXPECT_EQ(browseRequest.owner, owner) << "owned by the options dialog";
+    }
+
+    // The request itself, field by field; shortcuts are returned as themselves, not their targets.
+    const UINT flags = 0x0040 /* new dialog style */ | 0x0010 /* edit box */ | 0x0080 /* URLs */ |
+                       0x0200 /* no new-folder button */ | 0x0400 /* targets not translated */ | 0x8000 /* shareable */;
+    EXPECT_EQ(browseRequest.calls, 3);
+    EXPECT_EQ(browseRequest.flags, flags) << std::hex << browseRequest.flags;
+    EXPECT_EQ(browseRequest.title, "Select a folder to use for the menu:");
+    EXPECT_EQ(browseRequest.startFolder, "C:\\");
+    EXPECT_TRUE(browseRequest.rootNull) << "rooted at the desktop";
+    EXPECT_TRUE(browseRequest.displayNameNull);
+    EXPECT_TRUE(browseRequest.callbackSet);
+    EXPECT_EQ(browseRequest.image, 0);
+    RemoveDirectoryA(chosen.c_str());
+    RemoveDirectoryA(parent.c_str());
 }
 
 // Wine's hhctrl.ocx shows no text popup: the dialog's help comes up in a popup of the library's own.
