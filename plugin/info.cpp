@@ -1,5 +1,6 @@
 // getinfo's fixed texts and the shape of its date.
 #include "plugin/info.h"
+#include "plugin/version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,7 @@ const char* fixedInfoText(int number) {
     switch (number) {
     case 0: return "Lauvik";
     case 1: return "ebrel";
-    case 2: return "1.01";
+    case 2: return LAUVIK_VERSION_TEXT;
     case 3: return "February 20 2005";
     case 4: return nullptr;
     case 5: return "https://lauvik.example.org/";
