@@ -2,6 +2,7 @@
 // shell's folder browser.
 #include "options/dialog_win32.h"
 #include "options/options_state_win32.h"
+#include "options/procedure_guard.h"
 #include "plugin/module_win32.h"
 
 #include <ole2.h>
@@ -64,7 +65,7 @@ void closePopup() {
 
 UINT textFormat() { return DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS; }
 
-LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT handlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
         const PaintScope paint(window);
@@ -105,19 +106,16 @@ LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK guardedPopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return popupWindowProc(window, message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return guardedProcedure([&] { return handlePopupMessage(window, message, wParam, lParam); },
+                            [&] { return DefWindowProcA(window, message, wParam, lParam); });
 }
 
 bool registerPopupClass() {
     bool& registered = popup().classRegistered;
     if (registered) return true;
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = guardedPopupWindowProc;
+    wc.lpfnWndProc = popupWindowProc;
     wc.hInstance = pluginModule();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = popupClass;
@@ -206,8 +204,12 @@ void releaseHelpPopup() {
 // ---- Folder browser ----
 
 int CALLBACK browseCallback(HWND window, UINT message, LPARAM, LPARAM lpData) {
-    if (message == BFFM_INITIALIZED) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, lpData);
-    return 0;
+    return guardedProcedure(
+        [&] {
+            if (message == BFFM_INITIALIZED) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, lpData);
+            return 0;
+        },
+        [] { return 0; });
 }
 
 std::string browseForFolder(HWND owner, const char* title, const char* startFolder, int32_t includeFiles) {

@@ -6,6 +6,7 @@
 #include "options/font_height.h"
 #include "options/generate_win32.h"
 #include "options/options_state_win32.h"
+#include "options/procedure_guard.h"
 #include "options/sample_menu.h"
 #include "plugin/dialog_template_win32.h"
 #include "plugin/module_win32.h"
@@ -251,11 +252,8 @@ INT_PTR routeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return routeMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        return FALSE; // nothing thrown may reach the system's dialog code
-    }
+    return guardedProcedure([&] { return routeMessage(dialog, message, wParam, lParam); },
+                            [] { return static_cast<INT_PTR>(FALSE); });
 }
 
 } // namespace
