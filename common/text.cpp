@@ -42,4 +42,18 @@ bool equalsIgnoringCase(const char* a, size_t aLength, const char* b, size_t bLe
     return true;
 }
 
+void appendPieces(const std::string& text, const char* separator, std::vector<std::string>& pieces) {
+    const size_t width = std::char_traits<char>::length(separator);
+    size_t start = 0;
+    for (;;) {
+        const size_t at = width ? text.find(separator, start, width) : std::string::npos;
+        if (at == std::string::npos) {
+            pieces.emplace_back(text, start);
+            return;
+        }
+        pieces.emplace_back(text, start, at - start);
+        start = at + width;
+    }
+}
+
 } // namespace lauvik

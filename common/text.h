@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace lauvik {
 
@@ -16,6 +17,9 @@ void trimInPlace(std::string& text, const char* set = " ");
 // Only the leading (or only the trailing) characters of the set removed.
 std::string trimmedStart(const std::string& text, const char* set);
 std::string trimmedEnd(const std::string& text, const char* set);
+
+// Appends the pieces of the text between its separators, in order: n separators give n + 1 pieces.
+void appendPieces(const std::string& text, const char* separator, std::vector<std::string>& pieces);
 
 // A copy with a to z turned into A to Z; the length does not change.
 std::string upperCased(std::string text);

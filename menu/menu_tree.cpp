@@ -9,16 +9,8 @@ namespace lauvik {
 
 std::vector<std::string> splitMenuText(const std::string& menuText) {
     std::vector<std::string> lines(1);
-    size_t start = 0;
-    for (;;) {
-        const size_t pos = menuText.find("\r\n", start);
-        if (pos == std::string::npos) {
-            lines.emplace_back(menuText, start);
-            return lines;
-        }
-        lines.emplace_back(menuText, start, pos - start);
-        start = pos + 2;
-    }
+    appendPieces(menuText, "\r\n", lines);
+    return lines;
 }
 
 LineKind classifyLine(const std::string& t) {
