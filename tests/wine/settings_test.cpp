@@ -1,15 +1,16 @@
 // Settings through the real Lauvik.dll: input_load_settings and input_save_settings on real INI files.
+#include "ini_files.h"
 #include "lauvik_api.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A text of the given length that is no run of one character, starting and ending with a letter.
 std::string pattern(size_t length, unsigned seed) {
@@ -18,42 +19,6 @@ std::string pattern(size_t length, unsigned seed) {
     for (size_t i = 0; i < length; ++i) text[i] = alphabet[(i * 7 + seed) % (sizeof alphabet - 1)];
     if (length) text.front() = text.back() = 'q';
     return text;
-}
-
-std::string folderOf(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string folder = std::string(temp) + "lauvik-settings-test";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder + "\\" + name;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD done = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(done, bytes.size()) << path;
-}
-
-std::string readFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
-    std::string bytes(GetFileSize(file, nullptr), '\0');
-    DWORD done = 0;
-    if (!bytes.empty()) ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &done, nullptr);
-    CloseHandle(file);
-    bytes.resize(done);
-    return bytes;
-}
-
-// The value as the host's reader sees it; "<missing>" when the key is not there.
-std::string valueOf(const std::string& path, const char* section, const std::string& key) {
-    std::vector<char> buffer(40100);
-    DWORD length = GetPrivateProfileStringA(section, key.c_str(), "<missing>", buffer.data(),
-                                            static_cast<DWORD>(buffer.size()), path.c_str());
-    return std::string(buffer.data(), length);
 }
 
 // The section's lines "key=value" as they stand in the file, sorted.
@@ -68,14 +33,6 @@ std::vector<std::string> sectionLines(const std::string& path, const char* secti
     }
     std::sort(lines.begin(), lines.end());
     return lines;
-}
-
-// An INI file as a host would leave it: one section with the plug-in's keys, the chunks given as they stand.
-std::string iniText(const char* section, const std::string& caption, const std::vector<std::string>& chunks) {
-    std::string text = std::string("[") + section + "]\r\nLauvikOpenFolderText=" + caption + "\r\n";
-    for (size_t n = 0; n < chunks.size(); ++n)
-        text += "LauvikText" + std::to_string(n + 1) + "=" + quoted(chunks[n]) + "\r\n";
-    return text;
 }
 
 // The stored form cut into chunks of the given length.
@@ -107,8 +64,8 @@ protected:
 
     // A file of this test, gone before and after it.
     std::string file(const char* name) {
-        std::string path = folderOf(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                    "-" + name + ".ini");
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string path = settingsTestPath(test + "-" + name + ".ini");
         DeleteFileA(path.c_str());
         files.push_back(path);
         return path;
@@ -117,7 +74,8 @@ protected:
     // Puts the section of a hand-written file into instance id.
     void loadFrom(int32_t id, const std::string& contents, const char* section = "Meter") {
         std::string path = file(("in" + std::to_string(files.size())).c_str());
-        writeFile(path, contents);
+        EXPECT_TRUE(writeFile(path, contents)) << path;
+        ageFile(path);
         EXPECT_EQ(api.input_load_settings(id, path.c_str(), section), 0);
     }
 };
@@ -184,11 +142,67 @@ TEST_F(Settings, ShorterSaveLeavesNoStaleChunks) {
     EXPECT_EQ(readFile(out), "[Meter]\r\nLauvikOpenFolderText=\r\n");
 }
 
+TEST_F(Settings, StaleChunksRemovedInEverySpelling) {
+    // The profile functions match names in any case and act on the first match: a hand-edited section may
+    // hold a chunk key twice, or in another spelling.
+    std::string out = file("out");
+    ASSERT_TRUE(writeFile(out, "[Meter]\r\nLauvikText1=\"old1\"\r\nLauvikText2=\"old2\"\r\n"
+                               "lauviktext2=\"old2b\"\r\nLauvikText3=\"old3\"\r\nLAUVIKTEXT3=\"old3b\"\r\n"
+                               "Width=100\r\nLauvikText2=\"old2c\"\r\n"));
+    loadFrom(1, iniText("Meter", "Open", {notepadCalc}));
+
+    api.input_save_settings(1, out.c_str(), "Meter");
+
+    EXPECT_EQ(sectionLines(out, "Meter"), (std::vector<std::string>{"LauvikOpenFolderText=Open",
+                                                                    "LauvikText1=" + quoted(notepadCalc), "Width=100"}));
+    api.input_load_settings(2, out.c_str(), "Meter");
+    std::string again = file("again");
+    api.input_save_settings(2, again.c_str(), "Meter");
+    EXPECT_EQ(readFile(again), iniText("Meter", "Open", {notepadCalc})) << "the next load saw more than the new text";
+}
+
+TEST_F(Settings, EveryByteValueAtChunkBoundaries) {
+    // Every byte value but NUL, CR, LF and "%" (the stored form's escape) ends one chunk or starts the next;
+    // blanks and quotes, which the profile reader treats apart, do both.
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != '%') bytes += static_cast<char>(b);
+    std::vector<std::pair<char, char>> boundaries; // last byte of a chunk, first byte of the next
+    for (size_t k = 0; k + 1 < bytes.size(); k += 2) boundaries.push_back({bytes[k], bytes[k + 1]});
+    for (char both : std::string(" \t\v\f\x1a\xa0\"'")) boundaries.push_back({both, both});
+
+    std::vector<std::string> chunks;
+    for (size_t k = 0; k <= boundaries.size(); ++k) {
+        std::string chunk = pattern(k < boundaries.size() ? 40000 : 100, static_cast<unsigned>(k));
+        if (k > 0) chunk.front() = boundaries[k - 1].second;
+        if (k < boundaries.size()) chunk.back() = boundaries[k].first;
+        chunks.push_back(chunk);
+    }
+    const std::string expected = iniText("Meter", "Open", chunks);
+    loadFrom(1, expected);
+    std::string out = file("out");
+    api.input_save_settings(1, out.c_str(), "Meter");
+    const std::string saved = readFile(out);
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "the file differs from byte " << std::distance(
+        saved.begin(), std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first);
+}
+
+TEST_F(Settings, IconChoiceIsNeverWritten) {
+    loadFrom(1, "[Meter]\r\nLauvikMenuIcons=0\r\nLauvikOpenFolderText=Open\r\nLauvikText1=\"A=a\"\r\n");
+    ASSERT_EQ(api.pastemeter(1, 2), 0);
+    for (int32_t id : {1, 2}) {
+        std::string out = file(("out" + std::to_string(id)).c_str());
+        api.input_save_settings(id, out.c_str(), "Meter");
+        EXPECT_EQ(readFile(out), iniText("Meter", "Open", {"A=a"})) << "instance " << id;
+    }
+}
+
 TEST_F(Settings, OtherKeysAndSectionsKept) {
     std::string out = file("out");
-    writeFile(out, "[Before]\r\nLauvikText1=\"keep\"\r\nA=1\r\n\r\n"
-                   "[Meter]\r\nWidth=100\r\nLauvikText1=\"old\"\r\nLauvikText2=\"old2\"\r\nX= y \r\n\r\n"
-                   "[After]\r\nLauvikOpenFolderText=z\r\nLauvikText2=\"k\"\r\n");
+    ASSERT_TRUE(writeFile(out, "[Before]\r\nLauvikText1=\"keep\"\r\nA=1\r\n\r\n"
+                               "[Meter]\r\nWidth=100\r\nLauvikText1=\"old\"\r\nLauvikText2=\"old2\"\r\nX= y \r\n\r\n"
+                               "[After]\r\nLauvikOpenFolderText=z\r\nLauvikText2=\"k\"\r\n"));
     const std::vector<std::string> before = sectionLines(out, "Before");
     const std::vector<std::string> after = sectionLines(out, "After");
     loadFrom(1, iniText("Meter", "Open Folder", {notepadCalc}));
