@@ -1,0 +1,201 @@
+// "%NAME%" variables in menu commands through the real Lauvik.dll under Wine and Xvfb: the test sets
+// variables in its own process, writes commands with them, chooses the entry with keys while the menu is
+// tracked, and a recording program of the tests' own tells what the shell was asked to start.
+#include "lauvik_api.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string binFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+std::string tempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(tolower((unsigned char)c));
+    return s;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Keys posted to the menu window once it shows; whether it showed.
+std::vector<WORD> menuKeys;
+bool menuShown = false;
+
+VOID CALLBACK pressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    KillTimer(nullptr, timer);
+    menuShown = true;
+    for (WORD key : menuKeys) {
+        PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
+        PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
+    }
+}
+
+VOID CALLBACK endMenuAfterWaiting(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// Handles the thread's messages for a while, so the posted WM_COMMAND of a choice reaches the popup window.
+void pump(DWORD milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    MSG msg;
+    while (int(end - GetTickCount()) > 0) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+// Wine opens folders in an explorer window that outlives the test: the test prefix's folder verb starts
+// the recording program instead, with the word "folder" before the folder.
+void sendFolderVerbToRecorder() {
+    for (const char* sub : {"Folder\\shell\\open\\ddeexec\\application", "Folder\\shell\\open\\ddeexec\\topic",
+                            "Folder\\shell\\open\\ddeexec\\ifexec", "Folder\\shell\\open\\ddeexec"})
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, sub);
+    HKEY key;
+    if (RegCreateKeyA(HKEY_CLASSES_ROOT, "Folder\\shell\\open\\command", &key) != ERROR_SUCCESS) return;
+    const std::string command = "\"" + binFolder() + "\\launch_recorder.exe\" folder \"%1\"";
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   DWORD(command.size() + 1));
+    RegCloseKey(key);
+}
+
+class Variables : public ::testing::Test {
+protected:
+    static LauvikApi api;
+    static HWND host;
+    static std::string record;
+    static std::string ini;
+
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(api.load());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LauvikVariablesTestHost";
+        RegisterClassA(&wc);
+        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+        record = tempFile("lauvik_variables_record.txt");
+        ini = tempFile("lauvik_variables_test.ini");
+        SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
+        // The plug-in lives in this process: it sees these as the host's environment.
+        SetEnvironmentVariableA("LAUVIK_TEST_BIN", binFolder().c_str());
+        SetEnvironmentVariableA("LAUVIK_TEST_WORD", "alpha");
+        SetEnvironmentVariableA("LAUVIK_TEST_EMPTY", "");
+        SetEnvironmentVariableA("LAUVIK_TEST_NESTED", "%LAUVIK_TEST_WORD%");
+        SetEnvironmentVariableA("LAUVIK_TEST_COMMAND", (binFolder() + "\\launch_recorder.exe split here").c_str());
+        SetEnvironmentVariableA("LAUVIK_TEST_UNSET", nullptr);
+    }
+    static void TearDownTestSuite() {
+        api.dllshutdown(0);
+        api.unload();
+        DestroyWindow(host);
+        DeleteFileA(ini.c_str());
+        DeleteFileA(record.c_str());
+    }
+    void SetUp() override { DeleteFileA(record.c_str()); }
+
+    // Shows the menu of a new instance holding text at (300, 200), presses the keys once it is up, and
+    // returns the command line of what was started (empty when nothing was, within five seconds).
+    static std::string chooseAndRecord(const std::string& text, std::vector<WORD> keys) {
+        const int32_t id = api.dllstartup(host, 0); // a new instance: its menu is built from this text
+        loadMenuText(api, id, text, ini);
+        SetCursorPos(300, 200);
+        menuKeys = std::move(keys);
+        menuShown = false;
+        const UINT_PTR looker = SetTimer(nullptr, 0, 20, pressKeysInMenu);
+        const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
+        EXPECT_EQ(api.action(id), 0);
+        KillTimer(nullptr, looker);
+        KillTimer(nullptr, watchdog);
+        EXPECT_TRUE(menuShown) << "the menu never showed";
+        const DWORD end = GetTickCount() + 5000;
+        while (int(end - GetTickCount()) > 0) {
+            pump(50);
+            const std::string got = readFile(record);
+            if (got.find("\r\n") != std::string::npos) return got.substr(0, got.find('|'));
+        }
+        return std::string();
+    }
+};
+
+LauvikApi Variables::api;
+HWND Variables::host = nullptr;
+std::string Variables::record;
+std::string Variables::ini;
+
+TEST_F(Variables, CommandsStartWhatTheirExpandedTextNames) {
+    const std::string recorder = lower(binFolder() + "\\launch_recorder.exe");
+    struct Row {
+        const char* name;
+        std::string menuText;
+        std::vector<WORD> keys;
+        std::string parameters; // what the recorded command line ends with
+    };
+    const std::vector<Row> rows = {
+        {"program and parameters, a name in any case, unset, empty and nested values, a lone percent sign",
+         "Title\r\nRecord=%LAUVIK_TEST_BIN%\\launch_recorder.exe %Lauvik_Test_Word% %LAUVIK_TEST_UNSET% "
+         "x%LAUVIK_TEST_EMPTY%y %LAUVIK_TEST_NESTED% 100%",
+         {VK_DOWN, VK_DOWN, VK_RETURN},
+         " alpha %LAUVIK_TEST_UNSET% xy %LAUVIK_TEST_WORD% 100%"},
+        {"the split after the program comes after the expansion", "Record=%LAUVIK_TEST_COMMAND%",
+         {VK_DOWN, VK_RETURN}, " split here"},
+        {"a .\\ command joins the expanded folder of its folder submenu",
+         "<Tools=%LAUVIK_TEST_BIN%>\r\n  Record=.\\launch_recorder.exe rel %LAUVIK_TEST_WORD%\r\n</Tools>",
+         {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, " rel alpha"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DeleteFileA(record.c_str());
+        const std::string line = chooseAndRecord(row.menuText, row.keys);
+        if (line.empty()) {
+            ADD_FAILURE() << "nothing was started";
+            continue;
+        }
+        EXPECT_NE(lower(line).find(recorder), std::string::npos) << line;
+        EXPECT_TRUE(endsWith(line, row.parameters)) << line;
+    }
+}
+
+// Wine's ShellExecuteA expands variables in the file it is given by itself, so under Wine this checks the
+// whole way from the folder line to the opened folder rather than who expanded it.
+TEST_F(Variables, OpenFolderEntryOpensTheExpandedFolder) {
+    sendFolderVerbToRecorder();
+    const std::string line =
+        chooseAndRecord("<Tools=%LAUVIK_TEST_BIN%>\r\n  Record=.\\x.exe\r\n</Tools>", {VK_DOWN, VK_RIGHT, VK_RETURN});
+    ASSERT_NE(line, "") << "nothing was started";
+    EXPECT_NE(line.find(" folder "), std::string::npos) << line;
+    EXPECT_NE(lower(line).find(lower(binFolder())), std::string::npos) << line;
+    EXPECT_EQ(line.find('%'), std::string::npos) << line;
+}
+
+} // namespace
