@@ -21,3 +21,6 @@ bash "$root/scripts/fuzz.sh" --short
 
 echo "== Windows tests under Wine"
 bash "$root/scripts/wine-ctest.sh"
+
+echo "== release package"
+bash "$root/scripts/package-test.sh"
