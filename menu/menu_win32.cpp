@@ -7,7 +7,8 @@
 namespace lauvik {
 
 BuiltMenus::BuiltMenus(BuiltMenus&& other) noexcept
-    : handles_(std::move(other.handles_)), detached_(std::move(other.detached_)), created_(other.created_) {
+    : handles_(std::move(other.handles_)), detached_(std::move(other.detached_)), created_(other.created_),
+      icons_(std::move(other.icons_)) {
     other.handles_.clear();
     other.detached_.clear();
     other.created_ = 0;
@@ -19,6 +20,7 @@ BuiltMenus& BuiltMenus::operator=(BuiltMenus&& other) noexcept {
         handles_ = std::move(other.handles_);
         detached_ = std::move(other.detached_);
         created_ = other.created_;
+        icons_ = std::move(other.icons_);
         other.handles_.clear();
         other.detached_.clear();
         other.created_ = 0;
@@ -34,6 +36,8 @@ void BuiltMenus::release() {
     handles_.clear();
     detached_.clear();
     created_ = 0;
+    // Only now that no menu shows them.
+    icons_ = MenuIcons();
 }
 
 ptrdiff_t BuiltMenus::indexOf(HMENU menu) const {

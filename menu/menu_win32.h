@@ -1,6 +1,7 @@
 // The menu tree realised as Win32 popup menus, owned for as long as the build is shown.
 #pragma once
 
+#include "menu/icons_win32.h"
 #include "menu/menu_tree.h"
 
 #include <windows.h>
@@ -30,6 +31,12 @@ public:
     // Menus created by the build.
     size_t createdCount() const { return created_; }
 
+    // Turns on icons for this build's entries; each menu gets them when it is about to open (showIcons).
+    void enableIcons(int size) { icons_ = MenuIcons(handles_, size); }
+    // At WM_INITMENUPOPUP: the entries of a menu of this build get their icons, once. Nothing when icons
+    // are off or the menu is not this build's.
+    void showIcons(HMENU menu, const MenuTree& tree) { icons_.decorate(menu, tree); }
+
 private:
     friend BuiltMenus realizeMenuTree(const MenuTree& tree, const MenuLimits& limits);
     void release();
@@ -37,6 +44,7 @@ private:
     std::vector<HMENU> handles_;  // by tree index
     std::vector<HMENU> detached_; // created, but attached to no menu
     size_t created_ = 0;
+    MenuIcons icons_;             // freed after the menus that show them
 };
 
 // Creates the popup menus of the tree with CreatePopupMenu and appends their entries in order with

@@ -49,6 +49,7 @@ void buildShownMenu() {
     popup.tree = buildMenuTree(record.menuText, openFolderTextOf(record));
     popup.builtRevision = record.revision;
     popup.menus = realizeMenuTree(popup.tree, popup.limits);
+    if (record.menuIcons) popup.menus.enableIcons(menuIconSize());
 }
 
 void trackMenuAt(POINT at) { TrackPopupMenuEx(popupState().menus.root(), 0, at.x, at.y, popupState().host, nullptr); }
@@ -86,7 +87,12 @@ void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        if (popupState().handlerAttached) popupHostHandler(window, message, wParam, lParam);
+        // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
+        // before the handler is attached.
+        if (message == WM_INITMENUPOPUP)
+            popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
+        else if (popupState().handlerAttached)
+            popupHostHandler(window, message, wParam, lParam);
     } catch (...) {
         // Nothing may unwind into the dialog manager: the entry simply does nothing.
     }

@@ -1,0 +1,137 @@
+// Under Wine: the real action export until its menu window is shown, for a meter with icons against one
+// without (LauvikMenuIcons=0) in the same run: the first call after another instance (split, build and the
+// root's icons) and the repeated call (the menu and its icons reused).
+#include "bench/menu_text.h"
+#include "bench/timing_win32.h"
+#include "lauvik_api.h"
+#include "options/sample_menu.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Time of the latest action call's menu window showing up, seen by a hook on this thread.
+double menuShownAt = 0;
+HHOOK hook = nullptr;
+
+LRESULT CALLBACK watchWindows(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+        char cls[16] = {};
+        GetClassNameA(message->hwnd, cls, sizeof cls);
+        if ((pos->flags & SWP_SHOWWINDOW) && std::string(cls) == "#32768" && menuShownAt == 0) {
+            menuShownAt = now();
+            PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            PostMessageA(message->hwnd, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+        }
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+// Milliseconds from the call to the menu window being shown; the menu is dismissed right away.
+double timeAction(LauvikApi& api, int32_t id) {
+    menuShownAt = 0;
+    const double start = now();
+    api.action(id);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return menuShownAt > 0 ? (menuShownAt - start) * 1000 : -1;
+}
+
+void report(const char* what, const std::vector<double>& with, const std::vector<double>& without, double target) {
+    const double ratio = median(with) / median(without);
+    std::printf("BENCH|action until the menu shows, icons vs none, %s|%.2fx (%.1f ms vs %.1f ms)|<= %gx|%s\n", what,
+                ratio, median(with), median(without), target, ratio <= target ? "yes" : "no");
+}
+
+} // namespace
+
+int main() {
+    LauvikApi api;
+    if (!api.load()) {
+        std::printf("BENCH|action until the menu shows, icons vs none|Lauvik.dll not loaded|-|no\n");
+        return 1;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LauvikIconsBenchHost";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string ini = std::string(folder) + "lauvik_icons_bench.ini";
+    DeleteFileA(ini.c_str());
+    hook = SetWindowsHookExA(WH_CALLWNDPROC, watchWindows, nullptr, GetCurrentThreadId());
+    SetCursorPos(300, 40);
+
+    // Two instances per text and choice: alternating between them rebuilds on every call.
+    auto instance = [&](const std::string& text, bool icons) {
+        const int32_t id = api.dllstartup(host, 0);
+        loadMenuText(api, id, text, ini);
+        if (!icons) {
+            const std::string section = "Meter" + std::to_string(id);
+            WritePrivateProfileStringA(section.c_str(), "LauvikMenuIcons", "0", ini.c_str());
+            api.input_load_settings(id, ini.c_str(), section.c_str());
+        }
+        return id;
+    };
+
+    struct Text {
+        const char* name;
+        std::string text;
+        double firstTarget;
+        double repeatedTarget; // 0: figure only
+        int runs;
+    };
+    const Text texts[] = {{"41-line sample", lauvik::sampleMenuText(), 2.0, 1.2, 25},
+                          {"10,000-line text", bench::menuTextOfLines(10000), 1.3, 0, 21}};
+    for (const Text& t : texts) {
+        const int32_t withIcons[2] = {instance(t.text, true), instance(t.text, true)};
+        const int32_t noIcons[2] = {instance(t.text, false), instance(t.text, false)};
+        std::vector<double> firstWith, firstWithout, repeatedWith, repeatedWithout;
+        for (int run = 0; run < t.runs; ++run) {
+            // Interleaved, each side first in turn, so that both meet the same state of the machine; the
+            // first run warms up (the shell's first icon lookup in a process builds its icon lists).
+            const int32_t a = withIcons[run % 2];
+            const int32_t b = noIcons[run % 2];
+            double fw, rw, fo, ro;
+            if (run % 2) {
+                fw = timeAction(api, a);
+                rw = timeAction(api, a);
+                fo = timeAction(api, b);
+                ro = timeAction(api, b);
+            } else {
+                fo = timeAction(api, b);
+                ro = timeAction(api, b);
+                fw = timeAction(api, a);
+                rw = timeAction(api, a);
+            }
+            if (run == 0) continue;
+            firstWith.push_back(fw);
+            repeatedWith.push_back(rw);
+            firstWithout.push_back(fo);
+            repeatedWithout.push_back(ro);
+        }
+        report((std::string(t.name) + ", first call").c_str(), firstWith, firstWithout, t.firstTarget);
+        if (t.repeatedTarget > 0) {
+            report((std::string(t.name) + ", repeated call").c_str(), repeatedWith, repeatedWithout,
+                   t.repeatedTarget);
+        } else {
+            std::printf("BENCH|action until the menu shows, icons vs none, %s, repeated call|%.2fx (%.1f ms vs %.1f "
+                        "ms)|info|-\n",
+                        t.name, median(repeatedWith) / median(repeatedWithout), median(repeatedWith),
+                        median(repeatedWithout));
+        }
+    }
+    UnhookWindowsHookEx(hook);
+    api.dllshutdown(0);
+    DestroyWindow(host);
+    api.unload();
+    DeleteFileA(ini.c_str());
+    return 0;
+}

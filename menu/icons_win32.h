@@ -1,0 +1,73 @@
+// Small icons beside the popup menu's entries: one cache per build, loaded menu by menu as each opens.
+#pragma once
+
+#include "menu/menu_tree.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace lauvik {
+
+// Owns one GDI bitmap and deletes it.
+class OwnedBitmap {
+public:
+    OwnedBitmap() = default;
+    explicit OwnedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
+    OwnedBitmap(OwnedBitmap&& other) noexcept : bitmap_(other.release()) {}
+    OwnedBitmap& operator=(OwnedBitmap&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    OwnedBitmap(const OwnedBitmap&) = delete;
+    OwnedBitmap& operator=(const OwnedBitmap&) = delete;
+    ~OwnedBitmap() { reset(nullptr); }
+
+    HBITMAP get() const { return bitmap_; }
+    HBITMAP release() {
+        HBITMAP b = bitmap_;
+        bitmap_ = nullptr;
+        return b;
+    }
+    void reset(HBITMAP bitmap) {
+        if (bitmap_) DeleteObject(bitmap_);
+        bitmap_ = bitmap;
+    }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+};
+
+// The side of a menu icon in pixels: the system's small-icon width (16 at 96 dpi).
+int menuIconSize();
+
+// The icons of one build. The bitmaps live as long as this value; the menus that show them must be
+// destroyed first.
+class MenuIcons {
+public:
+    // handles: the realised menu of tree index k at k (null where none was made).
+    MenuIcons(const std::vector<HMENU>& handles, int size);
+    MenuIcons() = default;
+    MenuIcons(MenuIcons&&) = default;
+    MenuIcons& operator=(MenuIcons&&) = default;
+
+    // Gives the entries of a menu of this build their icons, once: at its first opening. Captions, ids,
+    // states and submenus are left alone; only hbmpItem is set, and only for entries with a target found.
+    void decorate(HMENU menu, const MenuTree& tree);
+
+private:
+    HBITMAP bitmapFor(const std::string& target);
+
+    int size_ = 16;
+    bool searched_ = false;
+    std::vector<std::string> searchFolders_;                  // read at the build's first lookup
+    std::unordered_map<HMENU, size_t> menuIndex_;             // handle -> index in the tree
+    std::unordered_set<HMENU> decorated_;                     // menus whose icons are set
+    std::unordered_map<std::string, OwnedBitmap> byTarget_;   // upper-cased target -> bitmap (null: no icon)
+};
+
+} // namespace lauvik

@@ -1,0 +1,361 @@
+// Icons beside the popup menu's entries, through the real Lauvik.dll under Wine and Xvfb: which entries
+// carry a bitmap once their menu opens, the meter's choice to have none, and no bitmap left behind by a
+// rebuild or an unload.
+#include "lauvik_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifndef MN_GETHMENU
+#define MN_GETHMENU 0x01E1
+#endif
+
+std::string binFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+std::string tempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+// One entry as the menu holds it, read with the 48-byte item record.
+struct Entry {
+    std::string caption;
+    UINT type = 0;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU submenu = nullptr;
+    HBITMAP bitmap = nullptr;
+};
+
+std::vector<Entry> entriesOf(HMENU menu) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[256] = {};
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING | MIIM_STATE | MIIM_BITMAP;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        GetMenuItemInfoA(menu, UINT(i), TRUE, &info);
+        entries.push_back({text, info.fType, info.fState, info.wID, info.hSubMenu, info.hbmpItem});
+    }
+    return entries;
+}
+
+// What the timers saw while the menu was tracked: the root's entries once it showed, the first root
+// entry's submenu before and after it was opened with the keyboard.
+struct Visit {
+    bool openFirstSubmenu = false;
+    int phase = 0;
+    std::vector<Entry> root;
+    std::vector<Entry> submenuBeforeOpening;
+    std::vector<Entry> submenuOpened;
+};
+Visit visit;
+
+int visibleMenuWindows() {
+    int count = 0;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+        if (IsWindowVisible(w)) ++count;
+    return count;
+}
+
+void pressKey(HWND window, WORD key) {
+    PostMessageA(window, WM_KEYDOWN, key, 0);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000000);
+}
+
+VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    if (visit.phase == 0) {
+        HMENU root = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+        visit.root = entriesOf(root);
+        if (visit.openFirstSubmenu && !visit.root.empty() && visit.root[0].submenu) {
+            visit.submenuBeforeOpening = entriesOf(visit.root[0].submenu);
+            visit.phase = 1;
+            pressKey(menuWindow, VK_DOWN);
+            pressKey(menuWindow, VK_RIGHT);
+            return;
+        }
+    } else if (visit.phase == 1) {
+        if (visibleMenuWindows() < 2) return; // the submenu is not up yet
+        visit.submenuOpened = entriesOf(visit.root[0].submenu);
+    }
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+VOID CALLBACK watchdogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+void pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A 32-bit bitmap of the small-icon size whose colours never exceed their alpha (premultiplied) and which
+// is not wholly transparent; empty when it is one, else what is wrong with it.
+std::string iconBitmapFault(HBITMAP bitmap) {
+    DIBSECTION dib = {};
+    if (GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib) return "not a DIB section";
+    const BITMAP& bm = dib.dsBm;
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    if (bm.bmWidth != size || bm.bmHeight != size) return "size " + std::to_string(bm.bmWidth) + "x" + std::to_string(bm.bmHeight);
+    if (bm.bmBitsPixel != 32 || !bm.bmBits) return std::to_string(bm.bmBitsPixel) + " bits per pixel";
+    const auto* px = static_cast<const BYTE*>(bm.bmBits);
+    int visible = 0;
+    for (int i = 0; i < size * size; ++i) {
+        const BYTE* p = px + i * 4;
+        if (p[0] > p[3] || p[1] > p[3] || p[2] > p[3]) return "pixel " + std::to_string(i) + " not premultiplied";
+        if (p[3]) ++visible;
+    }
+    return visible ? "" : "wholly transparent";
+}
+
+class Icons : public ::testing::Test {
+protected:
+    static LauvikApi api;
+    static HWND host;
+    static std::string ini;
+    static std::string document;
+
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(api.load());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "LauvikIconsTestHost";
+        RegisterClassA(&wc);
+        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+        ini = tempFile("lauvik_icons_test.ini");
+        document = tempFile("lauvik_icons_test.txt");
+        HANDLE file = CreateFileA(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CloseHandle(file);
+    }
+    static void TearDownTestSuite() {
+        api.dllshutdown(0);
+        api.unload();
+        DestroyWindow(host);
+        DeleteFileA(ini.c_str());
+        DeleteFileA(document.c_str());
+    }
+
+    int32_t one = 0;
+    int32_t two = 0;
+    void SetUp() override {
+        visit = Visit();
+        one = api.dllstartup(host, 0);
+        two = api.dllstartup(host, 0);
+    }
+
+    // The instance's settings as the host gives them; iconsKey is LauvikMenuIcons's value, or null for none.
+    static void setMenu(int32_t id, const std::string& text, const char* iconsKey = nullptr) {
+        loadMenuText(api, id, text, ini);
+        if (!iconsKey) return;
+        const std::string section = "Meter" + std::to_string(id);
+        WritePrivateProfileStringA(section.c_str(), "LauvikMenuIcons", iconsKey, ini.c_str());
+        api.input_load_settings(id, ini.c_str(), section.c_str());
+    }
+
+    // Shows the instance's menu, reads it while it is up (opening the first entry's submenu when asked)
+    // and dismisses it.
+    static void showMenu(int32_t id, bool openFirstSubmenu = false) {
+        visit = Visit();
+        visit.openFirstSubmenu = openFirstSubmenu;
+        SetCursorPos(300, 200);
+        UINT_PTR looker = SetTimer(nullptr, 0, 20, menuTimer);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, watchdogTimer);
+        EXPECT_EQ(api.action(id), 0);
+        KillTimer(nullptr, looker);
+        KillTimer(nullptr, watchdog);
+        pump();
+    }
+
+    // A menu that names each kind of target: a folder submenu first (so the keyboard opens it), then a
+    // program by path, a program by bare name, a document, a folder, a missing program, an entry without a
+    // command, a plain submenu and a separator.
+    static std::string kindsMenu() {
+        const std::string bin = binFolder();
+        return "<Here=" + bin + ">\r\n"
+               "  Self=.\\icons_test.exe\r\n"
+               "  Gone=.\\no_such_program.exe\r\n"
+               "</Here>\r\n"
+               "Program=" + bin + "\\icons_test.exe --flag\r\n"
+               "Bare=notepad.exe\r\n"
+               "Document=" + document + "\r\n"
+               "Folder=" + bin + "\r\n"
+               "Missing=" + bin + "\\no_such_program.exe\r\n"
+               "Title\r\n"
+               "<Plain>\r\n"
+               "  Inner=" + bin + "\\icons_test.exe\r\n"
+               "</Plain>\r\n"
+               "<LINE>\r\n"
+               "Last=" + bin + "\\icons_test.exe";
+    }
+};
+
+LauvikApi Icons::api;
+HWND Icons::host = nullptr;
+std::string Icons::ini;
+std::string Icons::document;
+
+struct Expected {
+    const char* caption;
+    bool icon;
+};
+
+void expectIcons(const std::vector<Entry>& entries, const std::vector<Expected>& expected, const char* menu) {
+    ASSERT_EQ(entries.size(), expected.size()) << menu;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(std::string(menu) + " entry " + std::to_string(i) + " (" + expected[i].caption + ")");
+        if (!(entries[i].type & MFT_SEPARATOR)) {
+            EXPECT_EQ(entries[i].caption, expected[i].caption);
+        }
+        if (!expected[i].icon) {
+            EXPECT_EQ(entries[i].bitmap, nullptr);
+            continue;
+        }
+        ASSERT_NE(entries[i].bitmap, nullptr);
+        EXPECT_EQ(iconBitmapFault(entries[i].bitmap), "");
+    }
+}
+
+TEST_F(Icons, ProgramsDocumentsAndFoldersCarryABitmapMissingTargetsNone) {
+    static_assert(sizeof(MENUITEMINFOA) == 48, "the item record with hbmpItem");
+    setMenu(one, kindsMenu());
+    showMenu(one, true);
+    expectIcons(visit.root,
+                {{"Here", true},
+                 {"Program", true},
+                 {"Bare", true},
+                 {"Document", true},
+                 {"Folder", true},
+                 {"Missing", false},
+                 {"Title", false},
+                 {"Plain", false},
+                 {"-", false},
+                 {"Last", true}},
+                "root");
+    // One target, one bitmap.
+    EXPECT_EQ(visit.root[1].bitmap, visit.root[9].bitmap);
+    EXPECT_NE(visit.root[1].bitmap, visit.root[4].bitmap);
+    // Submenus get theirs only when they open.
+    for (const Entry& e : visit.submenuBeforeOpening) EXPECT_EQ(e.bitmap, nullptr) << e.caption;
+    for (const Entry& e : entriesOf(visit.root[7].submenu)) EXPECT_EQ(e.bitmap, nullptr) << "never opened: " << e.caption;
+    expectIcons(visit.submenuOpened, {{"Open Folder", true}, {"-", false}, {"Self", true}, {"Gone", false}}, "Here");
+    // The folder submenu and its open-folder entry show the folder, the program inside it the program.
+    EXPECT_EQ(visit.submenuOpened[0].bitmap, visit.root[0].bitmap);
+    EXPECT_EQ(visit.root[0].bitmap, visit.root[4].bitmap);
+    EXPECT_EQ(visit.submenuOpened[2].bitmap, visit.root[1].bitmap);
+}
+
+TEST_F(Icons, IconsLeaveCaptionsIdsStatesAndSubmenusAlone) {
+    setMenu(one, kindsMenu());
+    setMenu(two, kindsMenu(), "0");
+    showMenu(one, true);
+    const Visit with = visit;
+    showMenu(two, true);
+    const Visit without = visit;
+    ASSERT_EQ(with.root.size(), without.root.size());
+    ASSERT_EQ(with.submenuOpened.size(), without.submenuOpened.size());
+    auto same = [](const std::vector<Entry>& a, const std::vector<Entry>& b) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE("entry " + std::to_string(i));
+            EXPECT_EQ(a[i].caption, b[i].caption);
+            EXPECT_EQ(a[i].type, b[i].type);
+            EXPECT_EQ(a[i].state, b[i].state);
+            EXPECT_EQ(a[i].id, b[i].id);
+            EXPECT_EQ(a[i].submenu != nullptr, b[i].submenu != nullptr);
+        }
+    };
+    same(with.root, without.root);
+    same(with.submenuOpened, without.submenuOpened);
+}
+
+TEST_F(Icons, MeterThatTurnedIconsOffGetsNone) {
+    struct Case {
+        const char* value; // LauvikMenuIcons, or null for no key
+        bool icons;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{nullptr, true}, Case{"no", true}, Case{"00", true}}) {
+        SCOPED_TRACE(std::string("LauvikMenuIcons=") + (c.value ? c.value : "(none)"));
+        const int32_t id = api.dllstartup(host, 0);
+        setMenu(id, kindsMenu(), c.value);
+        showMenu(id, true);
+        ASSERT_FALSE(visit.root.empty());
+        ASSERT_FALSE(visit.submenuOpened.empty());
+        EXPECT_EQ(visit.root[1].bitmap != nullptr, c.icons);
+        if (c.icons) continue;
+        for (const Entry& e : visit.root) EXPECT_EQ(e.bitmap, nullptr) << e.caption;
+        for (const Entry& e : visit.submenuOpened) EXPECT_EQ(e.bitmap, nullptr) << e.caption;
+    }
+}
+
+TEST_F(Icons, RebuildsLeaveNoBitmapBehind) {
+    setMenu(one, kindsMenu());
+    setMenu(two, "Program=" + binFolder() + "\\icons_test.exe\r\nFolder=" + binFolder());
+    // The shell builds its own icon lists at its first use: warm it up before counting.
+    showMenu(one, true);
+    showMenu(two);
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    std::vector<HBITMAP> seen;
+    for (int round = 0; round < 100; ++round) {
+        showMenu(round % 2 ? two : one, round % 2 == 0);
+        for (const Entry& e : visit.root)
+            if (e.bitmap) seen.push_back(e.bitmap);
+        for (const Entry& e : visit.submenuOpened)
+            if (e.bitmap) seen.push_back(e.bitmap);
+    }
+    ASSERT_GT(seen.size(), 200u);
+    // The last build's bitmaps are in use; every earlier one is gone.
+    const std::vector<Entry> last = visit.root;
+    auto inLastBuild = [&](HBITMAP b) {
+        for (const Entry& e : last)
+            if (e.bitmap == b) return true;
+        return false;
+    };
+    size_t alive = 0;
+    for (HBITMAP b : seen)
+        if (!inLastBuild(b) && GetObjectType(b) != 0) ++alive;
+    EXPECT_EQ(alive, 0u) << "bitmaps of earlier builds still exist";
+    const DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (before != 0) {
+        EXPECT_EQ(after, before) << "GDI objects before and after 100 rebuilds";
+    }
+}
+
+// Last in the file: it unloads the library and loads it again.
+TEST_F(Icons, UnloadFreesTheLastBuildsBitmaps) {
+    setMenu(one, kindsMenu());
+    showMenu(one, true);
+    std::vector<HBITMAP> shown;
+    for (const Entry& e : visit.root)
+        if (e.bitmap) shown.push_back(e.bitmap);
+    for (const Entry& e : visit.submenuOpened)
+        if (e.bitmap) shown.push_back(e.bitmap);
+    ASSERT_FALSE(shown.empty());
+    for (HBITMAP b : shown) EXPECT_EQ(GetObjectType(b), DWORD(OBJ_BITMAP));
+    api.dllshutdown(0);
+    api.unload();
+    for (HBITMAP b : shown) EXPECT_EQ(GetObjectType(b), 0u) << "a bitmap outlived the library";
+    ASSERT_TRUE(api.load());
+}
+
+} // namespace
