@@ -1,16 +1,18 @@
-// Fuzz target: saving an instance's settings to an in-memory INI section and loading them back.
+// Fuzz target: loading an instance's settings from an INI section as a user may have left it, saving over it
+// and loading back, against an in-memory section with the private-profile functions' rules.
 // Input: a mode byte (bits 0-1: no padding, or 'x' characters in front so that the text reaches a chunk
 // boundary at 40000, 80000 or 120000 characters, or the 200-chunk limit when the byte is 255; bits 2-7:
 // how far short of it the padding stops), a byte whose bit 7 asks for an earlier save of a two-chunk text into
-// the same section and whose bits 0-6 give the caption's length, the caption's bytes, then the menu text (its
-// NUL bytes dropped, as a C text has none).
+// the section and whose bits 0-6 give the caption's length, the caption's bytes, then the menu text up to the
+// first NUL byte; after that NUL, the section's lines as they stood in the file before (see sectionOf).
 #include "plugin/settings.h"
+#include "tests/common/memory_profile_store.h"
 #include "tests/fuzz/fuzz_check.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 
 using namespace lauvik;
@@ -19,46 +21,89 @@ namespace {
 
 constexpr size_t storedLimit = chunkLength * maxChunks;
 
-// One INI section with the private-profile reader's rules: blanks around a value dropped, one pair of
-// matching outer quotes removed, the result cut to the buffer less its NUL.
-struct SectionStore : ProfileStore {
-    std::map<std::string, std::string> values;
-
-    static bool isOwnKey(const std::string& key) {
-        if (key == openFolderTextKey) return true;
-        for (int n = 1; n <= maxChunks; ++n)
-            if (key == chunkKey(n)) return true;
+// "LauvikText" in any case and a number from 1 to 200 in plain decimal.
+bool isChunkKey(const std::string& key) {
+    if (key.size() < 11 || key.size() > 13 || !MemoryProfileStore::sameKey(key.substr(0, 10), "LauvikText"))
         return false;
-    }
+    const std::string number = key.substr(10);
+    if (number[0] == '0' || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(number) <= maxChunks;
+}
 
+bool isOwnKey(const std::string& key) {
+    return MemoryProfileStore::sameKey(key, openFolderTextKey) || isChunkKey(key);
+}
+
+// The section store, checking what the settings code asks of it.
+struct CheckedStore : MemoryProfileStore {
     std::string read(const std::string& key, size_t bufferSize) override {
         FUZZ_CHECK(isOwnKey(key) || key == menuIconsKey, "only the plug-in's keys are read");
-        auto found = values.find(key);
-        if (found == values.end() || bufferSize == 0) return std::string();
-        std::string value = found->second;
-        size_t b = 0, e = value.size();
-        while (b < e && (value[b] == ' ' || value[b] == '\t')) ++b;
-        while (e > b && (value[e - 1] == ' ' || value[e - 1] == '\t')) --e;
-        value = value.substr(b, e - b);
-        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-            value = value.substr(1, value.size() - 2);
-        if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
-        return value;
+        return MemoryProfileStore::read(key, bufferSize);
     }
-
     void write(const std::string& key, const std::string& value) override {
-        FUZZ_CHECK(isOwnKey(key), "only the plug-in's keys are written");
+        FUZZ_CHECK(isOwnKey(key), "only the caption and the chunk keys are written");
         FUZZ_CHECK(value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
                    "a written value holds no line break and no NUL (the INI line would break)");
-        values[key] = value;
+        MemoryProfileStore::write(key, value);
     }
-
     bool remove(const std::string& key) override {
-        FUZZ_CHECK(isOwnKey(key), "only the plug-in's keys are removed");
-        values.erase(key);
-        return true;
+        FUZZ_CHECK(isChunkKey(key), "only chunk keys are removed");
+        return MemoryProfileStore::remove(key);
     }
 };
+
+// A key name of the fuzz input: digits alone stand for "LauvikText" and those digits ("03" included), "f" for
+// the caption's key, "i" for the icon choice's; a leading "c" gives them in lower case, "C" in upper case.
+// Anything else is the name itself.
+std::string keyOf(std::string spec) {
+    char spelling = 0;
+    if (spec.size() > 1 && (spec[0] == 'c' || spec[0] == 'C')) {
+        spelling = spec[0];
+        spec.erase(0, 1);
+    }
+    std::string key;
+    if (spec == "f")
+        key = openFolderTextKey;
+    else if (spec == "i")
+        key = menuIconsKey;
+    else if (!spec.empty() && spec.find_first_not_of("0123456789") == std::string::npos)
+        key = "LauvikText" + spec;
+    else
+        return spelling ? spelling + spec : spec;
+    for (char& c : key)
+        if (spelling == 'c' && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        else if (spelling == 'C' && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// The section's lines as the private-profile functions read them from a file: lines end at CR or LF;
+// blanks before a line, around its "=" and at its end do not count; a line without "=" is a key without a
+// value; a line starting with "[" begins the next section. In the input, byte 1 followed by two bytes a and b
+// stands for a run of a * 256 + b 'w' characters, so that values can outgrow the read buffer; NUL bytes are
+// dropped.
+void sectionOf(const uint8_t* data, size_t size, MemoryProfileStore& store) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 1 && i + 2 < size) {
+            text.append(size_t(data[i + 1]) * 256 + data[i + 2], 'w');
+            i += 2;
+        } else if (data[i] != 0) { // a C text holds none
+            text += char(data[i]);
+        }
+    }
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string line = trimmed(text.substr(at, end - at), " \t");
+        at = end + 1;
+        if (line.empty()) continue;
+        if (line[0] == '[') break;
+        size_t equals = line.find('=');
+        std::string key = trimmed(line.substr(0, equals), " \t");
+        std::string value = equals == std::string::npos ? std::string() : trimmed(line.substr(equals + 1), " \t");
+        store.add(keyOf(key), value);
+    }
+}
 
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -124,6 +169,54 @@ std::string expectedCaption(const std::string& caption) {
     return c;
 }
 
+void checkCaptionField(const InstanceRecord& record) {
+    const size_t end = strnlen(record.openFolderText, sizeof record.openFolderText);
+    FUZZ_CHECK(end <= 47, "the caption field keeps its NUL");
+    for (size_t i = end; i < sizeof record.openFolderText; ++i)
+        FUZZ_CHECK(record.openFolderText[i] == '\0', "the caption field is zero after its text");
+}
+
+// A load of whatever the section holds: the text is made of what the chunk keys give, line breaks only as
+// CR LF, and the section stays as it was.
+void checkLoadOfAnySection(MemoryProfileStore& store) {
+    const std::vector<MemoryProfileStore::Line> before = store.lines;
+    std::string joined;
+    for (int n = 1; n <= maxChunks; ++n) {
+        std::string chunk = store.MemoryProfileStore::read(chunkKey(n), settingsReadBuffer);
+        if (chunk.empty()) break;
+        joined += chunk;
+    }
+    const std::string caption = store.MemoryProfileStore::read(openFolderTextKey, settingsReadBuffer);
+
+    InstanceRecord loaded;
+    storeOpenFolderText(loaded, "Some earlier caption");
+    loaded.menuText = "some earlier text";
+    loaded.menuIcons = false;
+    loadInstanceSettings(loaded, store);
+
+    checkCaptionField(loaded);
+    FUZZ_CHECK(openFolderTextOf(loaded) == caption.substr(0, std::min(caption.find('\0'), size_t(47))),
+               "the caption is the first 47 characters of its key's value");
+    FUZZ_CHECK(loaded.menuIcons || store.find(menuIconsKey), "icons are off only by a line of their key");
+    std::string escaped;
+    for (size_t i = 0; i < loaded.menuText.size(); ++i) {
+        const std::string& t = loaded.menuText;
+        FUZZ_CHECK(t[i] != '\0', "the text holds no NUL");
+        if (t[i] == '\n') FUZZ_CHECK(i > 0 && t[i - 1] == '\r', "an LF only after a CR");
+        if (t[i] == '\r') FUZZ_CHECK(i + 1 < t.size() && t[i + 1] == '\n', "a CR only before an LF");
+        if (t[i] == '\r') {
+            escaped += "%b";
+            ++i;
+        } else {
+            escaped += t[i];
+        }
+    }
+    FUZZ_CHECK(joined.find(escaped) != std::string::npos,
+               "the text holds nothing beyond the chunk values, joined in their order");
+    FUZZ_CHECK(store.written.empty() && store.removed.empty() && store.lines.size() == before.size(),
+               "a load changes nothing in the section");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -132,16 +225,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool earlierSave = (data[1] & 0x80) != 0;
     const size_t captionLength = std::min(size_t(data[1] & 0x7f), size - 2);
     const std::string caption(reinterpret_cast<const char*>(data) + 2, captionLength);
-    std::string text;
-    for (size_t i = 2 + captionLength; i < size; ++i)
-        if (data[i] != 0) text += char(data[i]);
+    const uint8_t* const textStart = data + 2 + captionLength;
+    const uint8_t* const textEnd = std::find(textStart, data + size, uint8_t(0));
+    std::string text(textStart, textEnd);
     // The 200-chunk limit costs seconds a run under the sanitizers: only mode 255 goes there.
     const size_t padTo[] = {0, chunkLength, 2 * chunkLength, mode == 255 ? storedLimit : 3 * chunkLength};
     const size_t padding = padTo[mode & 3] == 0 ? 0 : padTo[mode & 3] - (mode >> 2);
     const std::string fuzzedText = text;
     text.insert(0, padding, 'x');
 
-    SectionStore store;
+    CheckedStore store;
+    if (textEnd != data + size) sectionOf(textEnd + 1, size_t(data + size - textEnd - 1), store);
+    checkLoadOfAnySection(store);
+    const std::vector<MemoryProfileStore::Line> handWritten = store.lines;
+
     if (earlierSave) {
         InstanceRecord older;
         storeOpenFolderText(older, "Older Caption");
@@ -160,27 +257,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const size_t stored = std::min(padding + storedLength(fuzzedText), storedLimit);
     const size_t chunks = (stored + chunkLength - 1) / chunkLength;
-    for (int n = 1; n <= maxChunks; ++n) {
-        auto found = store.values.find(chunkKey(n));
-        FUZZ_CHECK((found != store.values.end()) == (size_t(n) <= chunks), "chunk keys 1 to the last written, no more");
-        if (found == store.values.end()) continue;
-        const std::string& value = found->second;
+    for (int n = 1; n <= int(chunks) + 1 && n <= maxChunks; ++n) {
+        const MemoryProfileStore::Line* line = store.find(chunkKey(n));
+        if (size_t(n) > chunks) {
+            FUZZ_CHECK(store.MemoryProfileStore::read(chunkKey(n), settingsReadBuffer).empty(),
+                       "no chunk is read after the last one written");
+            break;
+        }
+        FUZZ_CHECK(line, "chunk keys 1 to the last written");
+        const std::string& value = line->value;
         FUZZ_CHECK(value.size() >= 3 && value.front() == '"' && value.back() == '"', "a chunk stands between quotes");
         FUZZ_CHECK(value.size() - 2 == (size_t(n) < chunks ? chunkLength : stored - (chunks - 1) * chunkLength),
                    "chunks of 40000 characters, only the last one shorter");
     }
+    // The lines of other keys stay, in their order and with their values.
+    std::vector<MemoryProfileStore::Line> othersBefore, othersAfter;
+    for (const MemoryProfileStore::Line& line : handWritten)
+        if (!isOwnKey(line.key)) othersBefore.push_back(line);
+    for (const MemoryProfileStore::Line& line : store.lines)
+        if (!isOwnKey(line.key)) othersAfter.push_back(line);
+    FUZZ_CHECK(othersBefore.size() == othersAfter.size() &&
+                   std::equal(othersBefore.begin(), othersBefore.end(), othersAfter.begin(),
+                              [](const auto& a, const auto& b) { return a.key == b.key && a.value == b.value; }),
+               "other keys' lines stay as they were");
 
+    store.written.clear();
+    store.removed.clear();
+    checkLoadOfAnySection(store);
     InstanceRecord loaded;
-    storeOpenFolderText(loaded, "Some earlier caption");
-    loaded.menuText = "some earlier text";
     loadInstanceSettings(loaded, store);
-
-    const size_t captionEnd = strnlen(loaded.openFolderText, sizeof loaded.openFolderText);
-    FUZZ_CHECK(captionEnd <= 47, "the caption field keeps its NUL");
-    for (size_t i = captionEnd; i < sizeof loaded.openFolderText; ++i)
-        FUZZ_CHECK(loaded.openFolderText[i] == '\0', "the caption field is zero after its text");
-    FUZZ_CHECK(std::string(loaded.openFolderText, captionEnd) == expectedCaption(caption), "the caption comes back");
+    FUZZ_CHECK(std::string(loaded.openFolderText) == expectedCaption(caption), "the caption comes back");
     FUZZ_CHECK(loaded.menuText == expectedMenuText(padding, fuzzedText),
-               "the menu text comes back up to the format's losses");
+               "the menu text comes back up to the format's losses, whatever the section held before");
     return 0;
 }
