@@ -3,6 +3,7 @@
 #include "menu/generator_lister_win32.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lauvik {
@@ -18,10 +19,29 @@ std::string temporaryFilePath() {
     return std::string(buffer.data(), got) + "\\Lauvik.tmp";
 }
 
-HANDLE openTemporaryFile(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
+// The temporary file of one generation. Once opened, it is ours and is deleted when this goes, whatever
+// went wrong in between; what stood in its place and could not be opened is left alone.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (owned_) DeleteFileA(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Read and write, shared with nobody, made when missing and not truncated when there.
+    HANDLE open() {
+        HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        owned_ = owned_ || file != INVALID_HANDLE_VALUE;
+        return file;
+    }
+
+private:
+    std::string path_;
+    bool owned_ = false;
+};
 
 bool writeAll(HANDLE file, const std::string& text) {
     size_t done = 0;
@@ -34,10 +54,13 @@ bool writeAll(HANDLE file, const std::string& text) {
     return true;
 }
 
-bool readAll(HANDLE file, std::string& text) {
+// The file's whole content, when it is exactly as long as what was written to it.
+bool readAll(HANDLE file, size_t written, std::string& text) {
     DWORD high = 0;
     DWORD size = GetFileSize(file, &high);
-    if (size == INVALID_FILE_SIZE || high != 0) return false;
+    // Compared before anything is allocated: a size that is not ours is a failed round trip, not a reason
+    // to ask for memory that may not be there.
+    if (size == INVALID_FILE_SIZE || high != 0 || size != written) return false;
     text.assign(size, '\0');
     size_t done = 0;
     while (done < text.size()) {
@@ -53,27 +76,27 @@ bool readAll(HANDLE file, std::string& text) {
 std::string throughTemporaryFile(const std::string& text) {
     const std::string path = temporaryFilePath();
     if (path.empty()) return text;
-    bool ok = false;
+    TemporaryFile temporary(path);
     {
-        FileHandle file(openTemporaryFile(path));
-        if (!file.valid()) return text; // nothing was created: nothing to delete
-        ok = SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) == 0 && writeAll(file.get(), text) &&
-             SetEndOfFile(file.get());
+        FileHandle file(temporary.open());
+        if (!file.valid()) return text;
+        if (SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) != 0 || !writeAll(file.get(), text) ||
+            !SetEndOfFile(file.get()))
+            return text;
     }
     std::string readBack;
-    if (ok) {
-        FileHandle file(openTemporaryFile(path));
-        ok = file.valid() && readAll(file.get(), readBack);
-    }
-    DeleteFileA(path.c_str());
-    return ok && readBack.size() == text.size() ? readBack : text;
+    FileHandle file(temporary.open());
+    if (!file.valid() || !readAll(file.get(), text.size(), readBack)) return text;
+    return readBack;
 }
 
 } // namespace
 
-std::string generateMenuText(const std::string& folderText, const std::string& fileTypesText,
-                             DirectoryLister& lister) {
-    return throughTemporaryFile(generatedText(generateFolderMenu(folderText, fileTypesText, lister)));
+std::optional<std::string> generateMenuText(const std::string& folderText, const std::string& fileTypesText,
+                                            DirectoryLister& lister, WalkProgress* progress) {
+    const std::vector<std::string> lines = generateFolderMenu(folderText, fileTypesText, lister, progress);
+    if (lines.empty()) return std::nullopt; // stopped
+    return throughTemporaryFile(generatedText(lines));
 }
 
 } // namespace lauvik

@@ -1,12 +1,15 @@
-// The Generate button: reads the folder and file-type fields, asks before a walk, and fills the top box
-// with the generated menu text.
+// The Generate button: reads the folder and file-type fields, asks before a walk, shows the walk's progress,
+// and fills the top box with the generated menu text.
 #include "options/generate_win32.h"
 
 #include "menu/generator_lister_win32.h"
 #include "menu/generator_win32.h"
 #include "options/control_ids.h"
 #include "options/dialog_win32.h"
+#include "options/progress_win32.h"
+#include "plugin/module_win32.h"
 
+#include <optional>
 #include <string>
 
 namespace lauvik {
@@ -23,14 +26,23 @@ static void generateInto(HWND dialog) {
     if (MessageBoxA(nullptr, question.c_str(), "Lauvik - Attention", MB_SYSTEMMODAL | MB_ICONQUESTION | MB_YESNO) !=
         IDYES)
         return;
+    // The question has no owner and runs a loop of its own: the dialog may have been closed meanwhile.
+    if (!IsWindow(dialog)) return;
 
     std::string fileTypesText;
     if (SendDlgItemMessageA(dialog, fileTypesCheck, BM_GETCHECK, 0, 0) != 0)
         fileTypesText = windowText(GetDlgItem(dialog, fileTypesBox));
 
     Win32Lister lister;
-    const std::string text = generateMenuText(folderText, fileTypesText, lister);
-    SetWindowTextA(GetDlgItem(dialog, topBox), text.c_str());
+    std::optional<std::string> text;
+    {
+        // Its window is gone once the walk has ended, before the temporary file is used.
+        GenerateProgress progress(dialog, pluginModule());
+        text = generateMenuText(folderText, fileTypesText, lister, &progress);
+    }
+    // Cancelled, or the dialog went while the walk ran: there is no box to fill.
+    if (!text || !IsWindow(dialog)) return;
+    if (!SetWindowTextA(GetDlgItem(dialog, topBox), text->c_str())) return;
 
     MessageBoxA(nullptr,
                 "The generated menu code has been placed in the top box.\r\n\r\n"

@@ -1,10 +1,14 @@
 // The Generate button of the real options dialog under Wine and Xvfb: a folder tree becomes menu text in
-// the top box, the system-modal message boxes are answered from a timer, and no Lauvik.tmp is left.
+// the top box, the system-modal message boxes are answered from a timer, and no Lauvik.tmp is left. A long
+// walk shows the "Lauvik - Generating" window, watched from a timer of its own, which runs inside the walk.
+#include "folder_tree_win32.h"
 #include "lauvik_api.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,7 +18,6 @@ constexpr int fileTypesCheckId = 1001;
 constexpr int fileTypesBoxId = 1002;
 constexpr int generateButtonId = 1004;
 constexpr int topBoxId = 1008;
-constexpr DWORD watchdogMs = 15000;
 
 std::string binFolder() {
     char path[MAX_PATH] = {};
@@ -43,6 +46,22 @@ struct Box {
     bool hasYesNo = false;
     bool hasOk = false;
     bool temporaryFileThere = false; // Lauvik.tmp in the current directory while the box showed
+    bool progressWindowThere = false; // a "Lauvik - Generating" window still existed while the box showed
+};
+
+// How the progress window is told to stop, once it has shown the counts growing.
+enum class Stop { none, cancelButton, escapeKey, closeBox };
+
+// What the timer on the progress window saw, from inside the walk.
+struct ProgressSeen {
+    HWND window = nullptr;
+    HWND owner = nullptr;
+    DWORD createdTick = 0;
+    bool visible = false;
+    std::vector<std::pair<size_t, size_t>> counts; // folders and files as shown, each change once
+    std::vector<std::string> folders;              // the folder shown, each change once
+    bool stopSent = false;
+    bool probePosted = false;
 };
 
 // One press of Generate, as the timer drives it, and what it saw.
@@ -51,6 +70,9 @@ struct Press {
     bool limitTypes = false;
     std::string fileTypes;
     int answer = IDYES; // to "Lauvik - Attention"
+    bool closeDialogAtQuestion = false; // the options dialog is cancelled while the question is open
+    DWORD watchdogMs = 15000;           // the whole press, after which everything open is closed
+    Stop stop = Stop::none;
 
     bool dialogSeen = false;
     std::string topBefore;
@@ -58,12 +80,22 @@ struct Press {
     std::vector<Box> boxes;
     bool temporaryFileAfter = false;
     bool timedOut = false;
+    bool dialogClosed = false; // by the driver, while the question was open
+    DWORD yesTick = 0;         // when Yes was clicked
+    int progressWindows = 0;   // "Lauvik - Generating" windows made
+    ProgressSeen progress;
+    bool foreignMessageDuringWalk = false; // a message of another window handled while the progress window was up
 };
 
 Press* press = nullptr;
 int stage = 0;
 HWND optionsDialog = nullptr;
+HWND questionBox = nullptr;
 std::vector<HWND> answeredBoxes;
+HWND probeWindow = nullptr; // the test's own window: its messages must wait while a walk runs
+constexpr UINT probeMessage = WM_APP + 1;
+
+bool progressWindowUp() { return press && press->progress.window && IsWindow(press->progress.window); }
 
 BOOL CALLBACK collectVisible(HWND window, LPARAM list) {
     if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
@@ -86,7 +118,9 @@ HWND findLauvikBox() {
     char cls[32];
     for (HWND w : visibleThreadWindows()) {
         GetClassNameA(w, cls, sizeof cls);
-        if (std::string(cls) == "#32770" && windowText(w).rfind("Lauvik - ", 0) == 0) return w;
+        const std::string title = windowText(w);
+        if (std::string(cls) == "#32770" && title.rfind("Lauvik - ", 0) == 0 && title != "Lauvik - Generating")
+            return w;
     }
     return nullptr;
 }
@@ -99,6 +133,7 @@ Box readBox(HWND box) {
     b.hasYesNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO);
     b.hasOk = GetDlgItem(box, IDOK) != nullptr;
     b.temporaryFileThere = exists("Lauvik.tmp");
+    b.progressWindowThere = progressWindowUp();
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char cls[32];
         GetClassNameA(child, cls, sizeof cls);
@@ -115,9 +150,10 @@ void clickButton(HWND window, int id) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
-// Fires inside the dialog's loop and inside the message boxes' loops.
+// Fires inside the dialog's loop and inside the message boxes' loops, never inside a walk.
 void CALLBACK driveDialog(HWND, UINT, UINT_PTR, DWORD) {
     if (!press) return;
+    if (progressWindowUp()) press->foreignMessageDuringWalk = true;
     if (stage == 0) {
         HWND dialog = findWindowTitled("Lauvik Options");
         if (!dialog) return;
@@ -134,13 +170,19 @@ void CALLBACK driveDialog(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (stage == 1) {
         HWND box = findLauvikBox();
+        if (!box && press->progress.stopSent && !progressWindowUp()) stage = 2; // stopped: no box to come
         if (!box) return;
         for (HWND done : answeredBoxes)
             if (done == box) return;
         answeredBoxes.push_back(box);
         Box b = readBox(box);
         press->boxes.push_back(b);
-        if (b.title == "Lauvik - Attention") {
+        if (b.title == "Lauvik - Attention" && press->closeDialogAtQuestion) {
+            questionBox = box;
+            clickButton(optionsDialog, IDCANCEL);
+            stage = 4;
+        } else if (b.title == "Lauvik - Attention") {
+            press->yesTick = GetTickCount();
             clickButton(box, press->answer);
             if (press->answer != IDYES) stage = 2;
         } else {
@@ -155,7 +197,102 @@ void CALLBACK driveDialog(HWND, UINT, UINT_PTR, DWORD) {
         press->temporaryFileAfter = exists("Lauvik.tmp");
         clickButton(optionsDialog, IDCANCEL);
         stage = 3;
+        return;
     }
+    if (stage == 4) {
+        // The question is still open; once the dialog behind it is gone, Yes.
+        if (IsWindow(optionsDialog)) return;
+        press->dialogClosed = true;
+        clickButton(questionBox, IDYES);
+        stage = 5;
+        return;
+    }
+    if (stage == 5) {
+        // Until input_configure returns: whatever box still comes is recorded and closed.
+        HWND box = findLauvikBox();
+        if (!box || box == questionBox) return;
+        for (HWND done : answeredBoxes)
+            if (done == box) return;
+        answeredBoxes.push_back(box);
+        press->boxes.push_back(readBox(box));
+        clickButton(box, IDOK);
+    }
+}
+
+// The progress window's texts: the folder shown, then the counts (the static controls in creation order).
+std::vector<std::string> labelsOf(HWND window) {
+    std::vector<std::string> labels;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32];
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") == 0) labels.push_back(windowText(child));
+    }
+    return labels;
+}
+
+// The first two numbers of a text, as folders and files.
+bool countsIn(const std::string& text, std::pair<size_t, size_t>& counts) {
+    std::vector<size_t> numbers;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + size_t(text[i] - '0');
+        numbers.push_back(n);
+    }
+    if (numbers.size() < 2) return false;
+    counts = {numbers[0], numbers[1]};
+    return true;
+}
+
+// A timer of the progress window itself: it fires only where the walk handles that window's messages.
+void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
+    if (!press || window != press->progress.window || !IsWindowVisible(window)) return;
+    ProgressSeen& seen = press->progress;
+    seen.visible = true;
+    seen.owner = GetWindow(window, GW_OWNER);
+    const std::vector<std::string> labels = labelsOf(window);
+    std::pair<size_t, size_t> counts;
+    if (labels.size() == 2 && countsIn(labels[1], counts) && (seen.counts.empty() || seen.counts.back() != counts))
+        seen.counts.push_back(counts);
+    if (!labels.empty() && (seen.folders.empty() || seen.folders.back() != labels[0]))
+        seen.folders.push_back(labels[0]);
+    if (!seen.probePosted) {
+        PostMessageA(probeWindow, probeMessage, 0, 0);
+        seen.probePosted = true;
+    }
+    if (press->stop == Stop::none || seen.stopSent || seen.counts.size() < 2) return;
+    seen.stopSent = true;
+    HWND cancel = GetDlgItem(window, IDCANCEL);
+    switch (press->stop) {
+    case Stop::cancelButton: PostMessageA(cancel, BM_CLICK, 0, 0); break;
+    case Stop::escapeKey: PostMessageA(cancel, WM_KEYDOWN, VK_ESCAPE, 0x00010001); break;
+    case Stop::closeBox: PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case Stop::none: break;
+    }
+}
+
+// Sees every window the thread makes; puts a timer on the progress window as it is made.
+LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && press) {
+        const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (create->lpszName && !IS_INTRESOURCE(create->lpszName) &&
+            std::strcmp(create->lpszName, "Lauvik - Generating") == 0) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            ++press->progressWindows;
+            press->progress.window = window;
+            press->progress.createdTick = GetTickCount();
+            SetTimer(window, 1, 10, watchProgress);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == probeMessage && progressWindowUp()) press->foreignMessageDuringWalk = true;
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // Ends whatever is still open once the test has run too long, so no test can hang.
@@ -180,6 +317,13 @@ protected:
         ASSERT_TRUE(api.load()) << "Lauvik.dll or one of its exports is missing";
         host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPED, 0, 0, 100, 50, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
+        WNDCLASSA probeClass = {};
+        probeClass.lpfnWndProc = probeProc;
+        probeClass.hInstance = GetModuleHandleA(nullptr);
+        probeClass.lpszClassName = "LauvikTestProbe";
+        RegisterClassA(&probeClass);
+        probeWindow = CreateWindowExA(0, "LauvikTestProbe", "probe", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
         id = api.dllstartup(host, 0);
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -191,29 +335,12 @@ protected:
         removeTree(root);
         api.dllshutdown(id);
         api.unload();
+        DestroyWindow(probeWindow);
         DestroyWindow(host);
     }
 
-    static void makeFile(const std::string& path) {
-        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-    }
-    static void removeTree(const std::string& path) {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = data.cFileName;
-                if (name == "." || name == "..") continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    removeTree(path + "\\" + name);
-                else
-                    DeleteFileA((path + "\\" + name).c_str());
-            } while (FindNextFileA(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryA(path.c_str());
-    }
+    static void makeFile(const std::string& path) { folder_tree::makeFile(path); }
+    static void removeTree(const std::string& path) { folder_tree::removeTree(path); }
     // The files of a folder in the order its listing gives them (the walk never sorts).
     static std::vector<std::string> filesInListingOrder(const std::string& folder) {
         std::vector<std::string> names;
@@ -232,19 +359,23 @@ protected:
         press = &p;
         stage = 0;
         optionsDialog = nullptr;
+        questionBox = nullptr;
         answeredBoxes.clear();
+        HHOOK creation = SetWindowsHookExA(WH_CBT, watchCreation, nullptr, GetCurrentThreadId());
         UINT_PTR driver = SetTimer(nullptr, 0, 50, driveDialog);
-        UINT_PTR guard = SetTimer(nullptr, 0, watchdogMs, watchdog);
+        UINT_PTR guard = SetTimer(nullptr, 0, p.watchdogMs, watchdog);
         api.input_configure(id, 0);
         KillTimer(nullptr, driver);
         KillTimer(nullptr, guard);
-        // Drain a timer message that may already be queued.
+        UnhookWindowsHookEx(creation);
+        // Drain a timer message that may already be queued, and let the probe through.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
         }
+        while (PeekMessageA(&msg, probeWindow, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
         press = nullptr;
         ASSERT_TRUE(p.dialogSeen) << "input_configure did not open the \"Lauvik Options\" dialog";
-        ASSERT_FALSE(p.timedOut) << "the press did not finish within " << watchdogMs << " ms";
+        ASSERT_FALSE(p.timedOut) << "the press did not finish within " << p.watchdogMs << " ms";
     }
 
     static std::string joined(const std::vector<std::string>& lines) {
@@ -303,6 +434,7 @@ TEST_F(Generate, TreeLandsInTopBox) {
     expectAttention(p.boxes[0], p.folderText);
     expectDone(p.boxes[1]);
     EXPECT_FALSE(p.temporaryFileAfter);
+    EXPECT_EQ(p.progressWindows, 0) << "a short walk shows no progress window";
 }
 
 TEST_F(Generate, FileTypesLimitFilesNotFolders) {
@@ -487,6 +619,175 @@ TEST_F(Generate, DeepTreeStopsAtThePathLimit) {
     ASSERT_NO_FATAL_FAILURE(run(p));
     EXPECT_EQ(p.topAfter, joined(lines));
     EXPECT_FALSE(p.temporaryFileAfter);
+}
+
+// The question has no owner: the options dialog behind it can be cancelled while it is open. Answering Yes
+// then does nothing more: no walk, no "Done" box for a top box that is gone.
+TEST_F(Generate, DialogClosedDuringTheQuestionEndsThePress) {
+    const std::string tools = makeTools();
+    Press p;
+    p.folderText = tools;
+    p.closeDialogAtQuestion = true;
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    ASSERT_TRUE(p.dialogClosed);
+    ASSERT_EQ(p.boxes.size(), 1u) << "last box: " << p.boxes.back().title;
+    expectAttention(p.boxes[0], tools);
+    EXPECT_FALSE(exists("Lauvik.tmp"));
+}
+
+// Points one import of the loaded library at a stand-in for as long as it lives: a fault the real file
+// system will not produce on demand.
+class ImportPatch {
+public:
+    ImportPatch(HMODULE module, const char* dll, const char* function, void* standIn) {
+        auto* base = reinterpret_cast<BYTE*>(module);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        if (imports.VirtualAddress == 0) return;
+        for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+            if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk
+                                                                                             : d->FirstThunk));
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+                slot_ = reinterpret_cast<void**>(&slots->u1.Function);
+                saved_ = swap(standIn);
+                return;
+            }
+        }
+    }
+    ~ImportPatch() {
+        if (slot_) swap(saved_);
+    }
+    ImportPatch(const ImportPatch&) = delete;
+    ImportPatch& operator=(const ImportPatch&) = delete;
+    bool active() const { return slot_ != nullptr; }
+
+private:
+    void* swap(void* value) {
+        DWORD protection = 0;
+        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &protection);
+        void* old = *slot_;
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof(void*), protection, &protection);
+        return old;
+    }
+    void** slot_ = nullptr;
+    void* saved_ = nullptr;
+};
+
+// A size no 32-bit process can hold in memory at once.
+DWORD WINAPI hugeFileSize(HANDLE, LPDWORD high) {
+    if (high) *high = 0;
+    return 0x7FFFFFF0;
+}
+
+// Reading the temporary file back fails once it was written: the file goes all the same, the top box gets the
+// generated text, and "Done" follows it.
+TEST_F(Generate, TemporaryFileThatCannotBeReadBackIsRemoved) {
+    const std::string tools = makeTools();
+    ImportPatch patch(api.module, "kernel32.dll", "GetFileSize", reinterpret_cast<void*>(hugeFileSize));
+    ASSERT_TRUE(patch.active()) << "Lauvik.dll imports no GetFileSize from kernel32.dll";
+    Press p;
+    p.folderText = tools + "\\Bin";
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    EXPECT_FALSE(p.temporaryFileAfter);
+    EXPECT_FALSE(exists("Lauvik.tmp"));
+    EXPECT_EQ(p.topAfter, joined({"<" + p.folderText + "=" + p.folderText + ">", "b.exe=.\\b.exe",
+                                  "</" + p.folderText + ">"}));
+    ASSERT_EQ(p.boxes.size(), 2u);
+    expectDone(p.boxes[1]);
+}
+
+// A tree that takes the walk well over half a second: folders only, which cost the walk most for what they
+// cost to make. Made once for all the progress window's cases.
+class GenerateLongWalk : public Generate {
+protected:
+    static folder_tree::Tree tree;
+
+    static void SetUpTestSuite() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        const std::string root = std::string(temp) + "lvk" + std::to_string(GetCurrentProcessId());
+        folder_tree::removeTree(root);
+        tree = folder_tree::makeTree(root, {32, 32, 32}, 0, {"a", "b", "c"});
+    }
+    static void TearDownTestSuite() { folder_tree::removeTree(tree.root); }
+
+    static void expectWindowShownGrowing(const Press& p, HWND dialog) {
+        ASSERT_EQ(p.progressWindows, 1);
+        const ProgressSeen& seen = p.progress;
+        EXPECT_TRUE(seen.visible);
+        EXPECT_EQ(seen.owner, dialog) << "owned by the options dialog";
+        EXPECT_GE(seen.createdTick - p.yesTick, 500u) << "not before the walk has run for half a second";
+        ASSERT_GE(seen.counts.size(), 2u) << "the counts did not change while the window was up";
+        for (size_t i = 1; i < seen.counts.size(); ++i) {
+            SCOPED_TRACE("reading " + std::to_string(i));
+            EXPECT_GE(seen.counts[i].first, seen.counts[i - 1].first);
+            EXPECT_GE(seen.counts[i].second, seen.counts[i - 1].second);
+            EXPECT_GT(seen.counts[i].first + seen.counts[i].second,
+                      seen.counts[i - 1].first + seen.counts[i - 1].second);
+        }
+        EXPECT_LE(seen.counts.back().first, tree.folders);
+        for (const std::string& folder : seen.folders) {
+            SCOPED_TRACE(folder);
+            EXPECT_EQ(folder.compare(0, tree.root.size(), tree.root), 0) << "a folder of the tree";
+            EXPECT_TRUE(exists(folder));
+        }
+        EXPECT_FALSE(p.foreignMessageDuringWalk) << "only the progress window's messages are handled during the walk";
+        EXPECT_FALSE(IsWindow(seen.window)) << "the window is gone once the press is over";
+    }
+};
+
+folder_tree::Tree GenerateLongWalk::tree;
+
+TEST_F(GenerateLongWalk, StoppedFromTheProgressWindow) {
+    ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    const struct {
+        const char* how;
+        Stop stop;
+    } cases[] = {{"Cancel button", Stop::cancelButton}, {"Escape", Stop::escapeKey}, {"close box", Stop::closeBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Press p;
+        p.folderText = tree.root;
+        p.stop = c.stop;
+        p.watchdogMs = 60000;
+        ASSERT_NO_FATAL_FAILURE(run(p));
+        expectWindowShownGrowing(p, optionsDialog);
+        EXPECT_TRUE(p.progress.stopSent);
+        EXPECT_LT(p.progress.counts.back().first, tree.folders) << "the walk was over before it was stopped";
+        ASSERT_EQ(p.boxes.size(), 1u) << "no \"Done\" box after a stopped walk; last box: " << p.boxes.back().title;
+        expectAttention(p.boxes[0], p.folderText);
+        EXPECT_EQ(p.topAfter, p.topBefore);
+        EXPECT_FALSE(p.temporaryFileAfter);
+    }
+}
+
+TEST_F(GenerateLongWalk, WalkRunToItsEndFillsTheTopBox) {
+    ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    Press p;
+    p.folderText = tree.root;
+    p.watchdogMs = 120000; // megabytes of text go into the top box
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    expectWindowShownGrowing(p, optionsDialog);
+    ASSERT_EQ(p.boxes.size(), 2u);
+    expectDone(p.boxes[1]);
+    EXPECT_FALSE(p.boxes[1].progressWindowThere) << "the progress window closes before \"Done\"";
+    EXPECT_FALSE(p.temporaryFileAfter);
+
+    const std::string& root = tree.root;
+    ASSERT_EQ(p.topAfter.compare(0, root.size() * 2 + 5, "<" + root + "=" + root + ">\r\n"), 0);
+    const std::string closer = "</" + root + ">\r\n";
+    ASSERT_GE(p.topAfter.size(), closer.size());
+    EXPECT_EQ(p.topAfter.compare(p.topAfter.size() - closer.size(), closer.size(), closer), 0);
+    size_t lines = 0;
+    for (size_t at = p.topAfter.find("\r\n"); at != std::string::npos; at = p.topAfter.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 2 + 2 * tree.folders + tree.files);
 }
 
 } // namespace
