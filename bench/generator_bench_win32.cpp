@@ -1,9 +1,12 @@
 // Under Wine: folder-to-menu generation (the Win32 lister and the walk) over a tree of about 20,000 files
 // in 2,000 folders, against a bare recursive FindFirstFileA/FindNextFileA listing of the same tree in the
-// same run (target at most 1.3x); and generation over twice that tree against once (at most 2.2x).
+// same run (target at most 1.3x); generation over twice that tree against once (at most 2.2x); and generation
+// with the Generate button's progress hook against without it (at most 1.05x).
 #include "bench/timing_win32.h"
+#include "folder_tree_win32.h"
 #include "menu/generator.h"
 #include "menu/generator_lister_win32.h"
+#include "options/progress_win32.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,65 +16,12 @@
 
 namespace {
 
-struct Tree {
-    std::string root;
-    size_t folders = 0; // below the root
-    size_t files = 0;
-};
-
-constexpr int filesPerFolder = 10;
-
-void makeFiles(const std::string& folder, Tree& tree) {
-    static const char* const kinds[] = {".exe", ".txt", ".jpg", ".lnk", ".ini"};
-    for (int i = 0; i < filesPerFolder; ++i) {
-        const std::string path = folder + "\\file" + std::to_string(i) + kinds[i % 5];
-        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f == INVALID_HANDLE_VALUE) continue;
-        CloseHandle(f);
-        ++tree.files;
-    }
-}
-
-bool makeFolder(const std::string& folder, Tree& tree) {
-    if (!CreateDirectoryA(folder.c_str(), nullptr)) return false;
-    ++tree.folders;
-    makeFiles(folder, tree);
-    return true;
-}
+using folder_tree::Tree;
 
 // Three levels below the root: `width` folders, each with 10 folders, each of those with 9; ten files in
 // every one of them. Width 20 gives 2,020 folders and 20,200 files.
 Tree makeTree(const std::string& root, int width) {
-    Tree tree;
-    tree.root = root;
-    CreateDirectoryA(root.c_str(), nullptr);
-    for (int a = 0; a < width; ++a) {
-        const std::string first = root + "\\Group " + std::to_string(a);
-        if (!makeFolder(first, tree)) continue;
-        for (int b = 0; b < 10; ++b) {
-            const std::string second = first + "\\Set" + std::to_string(b);
-            if (!makeFolder(second, tree)) continue;
-            for (int c = 0; c < 9; ++c) makeFolder(second + "\\Item" + std::to_string(c), tree);
-        }
-    }
-    return tree;
-}
-
-void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path + "\\" + name);
-            else
-                DeleteFileA((path + "\\" + name).c_str());
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryA(path.c_str());
+    return folder_tree::makeTree(root, {width, 10, 9}, 10, {"Group ", "Set", "Item"});
 }
 
 // The least a program must do to see the tree: list every folder, tell folders by the listed attributes.
@@ -99,9 +49,9 @@ public:
 struct Runner {
     bool complete = true;
 
-    double generate(const Tree& tree, lauvik::Win32Lister& lister) {
+    double generate(const Tree& tree, lauvik::Win32Lister& lister, lauvik::WalkProgress* progress = nullptr) {
         const double t0 = now();
-        const std::vector<std::string> lines = lauvik::generateFolderMenu(tree.root, "", lister);
+        const std::vector<std::string> lines = lauvik::generateFolderMenu(tree.root, "", lister, progress);
         const double t = now() - t0;
         complete = complete && lines.size() == 2 + 2 * tree.folders + tree.files;
         return t;
@@ -109,6 +59,12 @@ struct Runner {
     double generate(const Tree& tree) {
         lauvik::Win32Lister lister;
         return generate(tree, lister);
+    }
+    // With the progress hook of the Generate button, its window owned by `owner` and shown after showAfterMs.
+    double generateWithProgress(const Tree& tree, HWND owner, DWORD showAfterMs) {
+        lauvik::Win32Lister lister;
+        lauvik::GenerateProgress progress(owner, GetModuleHandleA(nullptr), showAfterMs);
+        return generate(tree, lister, &progress);
     }
     double bare(const Tree& tree) {
         const double t0 = now();
@@ -129,8 +85,11 @@ int main() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     const std::string base = std::string(temp) + "lauvik-generator-bench-" + std::to_string(GetCurrentProcessId());
-    removeTree(base);
+    folder_tree::removeTree(base);
     CreateDirectoryA(base.c_str(), nullptr);
+    // Stands in for the options dialog that owns the progress window.
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 400, 300, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
 
     const double made0 = now();
     const Tree once = makeTree(base + "\\once", 20);
@@ -144,11 +103,12 @@ int main() {
     runner.generate(twice);
     runner.bare(twice);
     runner.generate(once, asking);
+    runner.generateWithProgress(once, owner, 500);
     Sleep(300);
 
     // Others share this machine: each figure is the median of ratios between neighbouring runs, which share
     // the machine's load, and the run order turns round every time.
-    std::vector<double> overBare, scaling, askingOverBare;
+    std::vector<double> overBare, scaling, askingOverBare, hookOverNone, windowOverNone;
     std::vector<double> generation1, bare1, generation2, bare2;
     const int rounds = 15;
     for (int round = 0; round < rounds; ++round) {
@@ -165,6 +125,15 @@ int main() {
             b1 = runner.bare(once);
         }
         const double a1 = runner.generate(once, asking);
+        // The walk of this tree is shorter than the half second after which the window appears: the hook's
+        // cost as every short walk pays it. Then with the window up from the start, redrawn and its messages
+        // looked at as a long walk does.
+        const double plain = runner.generate(once);
+        const double hooked = runner.generateWithProgress(once, owner, 500);
+        const double plainAgain = runner.generate(once);
+        hookOverNone.push_back(2 * hooked / (plain + plainAgain));
+        const double shown = runner.generateWithProgress(once, owner, 0);
+        windowOverNone.push_back(2 * shown / (plainAgain + runner.generate(once)));
         overBare.push_back(g1 / b1);
         scaling.push_back(g2 / g1);
         askingOverBare.push_back(a1 / runner.bare(once));
@@ -187,10 +156,16 @@ int main() {
                 median(generation2) / median(bare2), median(generation2) * 1000, median(bare2) * 1000);
     std::printf("BENCH|generation with one GetFileAttributesA per entry vs bare listing, %s|%.2fx|info|-\n",
                 describe(once).c_str(), median(askingOverBare));
+    const double hook = median(hookOverNone);
+    std::printf("BENCH|generation with the progress hook vs without, %s|%.3fx|<= 1.05x|%s\n", describe(once).c_str(),
+                hook, hook <= 1.05 && complete ? "yes" : "no");
+    std::printf("BENCH|generation with the progress window shown throughout vs without, %s|%.3fx|info|-\n",
+                describe(once).c_str(), median(windowOverNone));
     if (!complete) std::printf("BENCH|generation and listing saw the whole tree|no|yes|no\n");
 
+    DestroyWindow(owner);
     const double removed0 = now();
-    removeTree(base);
+    folder_tree::removeTree(base);
     std::fprintf(stderr, "trees removed in %.1f s\n", now() - removed0);
     return complete ? 0 : 1;
 }
