@@ -1,6 +1,7 @@
 // Under Wine: the real action export until its menu window is shown, for a meter with icons against one
 // without (LauvikMenuIcons=0) in the same run: the first call after another instance (split, build and the
 // root's icons) and the repeated call (the menu and its icons reused).
+#include "bench/action_timing_win32.h"
 #include "bench/menu_text.h"
 #include "bench/timing_win32.h"
 #include "lauvik_api.h"
@@ -11,35 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Time of the latest action call's menu window showing up, seen by a hook on this thread.
-double menuShownAt = 0;
-HHOOK hook = nullptr;
-
-LRESULT CALLBACK watchWindows(int code, WPARAM wParam, LPARAM lParam) {
-    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
-        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
-        char cls[16] = {};
-        GetClassNameA(message->hwnd, cls, sizeof cls);
-        if ((pos->flags & SWP_SHOWWINDOW) && std::string(cls) == "#32768" && menuShownAt == 0) {
-            menuShownAt = now();
-            PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageA(message->hwnd, WM_KEYUP, VK_ESCAPE, 0xC0000000);
-        }
-    }
-    return CallNextHookEx(hook, code, wParam, lParam);
-}
-
-// Milliseconds from the call to the menu window being shown; the menu is dismissed right away.
-double timeAction(LauvikApi& api, int32_t id) {
-    menuShownAt = 0;
-    const double start = now();
-    api.action(id);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    return menuShownAt > 0 ? (menuShownAt - start) * 1000 : -1;
-}
 
 void report(const char* what, const std::vector<double>& with, const std::vector<double>& without, double target) {
     const double ratio = median(with) / median(without);
@@ -66,7 +38,7 @@ int main() {
     GetTempPathA(MAX_PATH, folder);
     const std::string ini = std::string(folder) + "lauvik_icons_bench.ini";
     DeleteFileA(ini.c_str());
-    hook = SetWindowsHookExA(WH_CALLWNDPROC, watchWindows, nullptr, GetCurrentThreadId());
+    ActionTimer timer;
     SetCursorPos(300, 40);
 
     // Two instances per text and choice: alternating between them rebuilds on every call.
@@ -101,15 +73,15 @@ int main() {
             const int32_t b = noIcons[run % 2];
             double fw, rw, fo, ro;
             if (run % 2) {
-                fw = timeAction(api, a);
-                rw = timeAction(api, a);
-                fo = timeAction(api, b);
-                ro = timeAction(api, b);
+                fw = timer.time(api, a);
+                rw = timer.time(api, a);
+                fo = timer.time(api, b);
+                ro = timer.time(api, b);
             } else {
-                fo = timeAction(api, b);
-                ro = timeAction(api, b);
-                fw = timeAction(api, a);
-                rw = timeAction(api, a);
+                fo = timer.time(api, b);
+                ro = timer.time(api, b);
+                fw = timer.time(api, a);
+                rw = timer.time(api, a);
             }
             if (run == 0) continue;
             firstWith.push_back(fw);
@@ -128,7 +100,6 @@ int main() {
                         median(repeatedWithout));
         }
     }
-    UnhookWindowsHookEx(hook);
     api.dllshutdown(0);
     DestroyWindow(host);
     api.unload();
