@@ -266,6 +266,20 @@ TEST_F(Icons, ProgramsDocumentsAndFoldersCarryABitmapMissingTargetsNone) {
     EXPECT_EQ(visit.submenuOpened[2].bitmap, visit.root[1].bitmap);
 }
 
+TEST_F(Icons, GrayedEntryGetsNone) {
+    // More entries than one menu shows: the grayed entry at the end counts the rest.
+    std::string text;
+    for (int i = 0; i < 2100; ++i) text += "Program " + std::to_string(i) + "=" + binFolder() + "\\icons_test.exe\r\n";
+    setMenu(one, text);
+    showMenu(one);
+    ASSERT_GT(visit.root.size(), 2u);
+    const Entry& last = visit.root.back();
+    ASSERT_TRUE(last.state & MFS_GRAYED) << last.caption;
+    EXPECT_EQ(last.bitmap, nullptr);
+    EXPECT_NE(visit.root.front().bitmap, nullptr);
+    EXPECT_EQ(visit.root[visit.root.size() - 2].bitmap, visit.root.front().bitmap);
+}
+
 TEST_F(Icons, IconsLeaveCaptionsIdsStatesAndSubmenusAlone) {
     setMenu(one, kindsMenu());
     setMenu(two, kindsMenu(), "0");
