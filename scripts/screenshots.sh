@@ -46,3 +46,45 @@ else
 fi
 wait "$host_pid" 2>/dev/null || true
 echo "docs/popup-menu.png and docs/options-dialog.png taken"
+
+# The progress window of a long Generate walk (docs/progress-window.png): a tree of 65,000 folders made here,
+# the options dialog of meter 1 pointed at it, Generate pressed and Yes answered; the window shows after half
+# a second, and Escape cancels the walk.
+tree="$work/Program Files"
+mkdir -p "$tree"/"Software Vendor "{0..63}/"Product Line "{0..31}
+for product in "$tree"/Software*/Product*; do mkdir "$product"/"Module "{0..31}; done
+start_meter_host "$work" 20000 "$work/host-progress.log"
+xdotool mousemove 100 40 click 3
+dialog=""
+for _ in $(seq 1 50); do
+  dialog=$(xdotool search --name '^Lauvik Options$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+progress=""
+if [ -n "$dialog" ]; then
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  # The folder box and the Generate button, in pixels from the window's corner (frame and title bar included).
+  xdotool mousemove $((X + 150)) $((Y + 45)) click 1
+  xdotool type --delay 10 "Z:${tree//\//\\}"
+  xdotool mousemove $((X + 460)) $((Y + 75)) click 1
+  sleep 1
+  xdotool key Return
+  for _ in $(seq 1 40); do
+    progress=$(xdotool search --name '^Lauvik - Generating$' 2>/dev/null | head -n 1) && [ -n "$progress" ] && break
+    sleep 0.1
+  done
+fi
+if [ -n "$progress" ]; then
+  sleep 0.5
+  # Taken from the window itself: a capture of the screen shows it black.
+  /usr/bin/import -window "$progress" "$root/docs/progress-window.png"
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape
+  echo "docs/progress-window.png taken"
+else
+  echo "The progress window did not show; docs/progress-window.png not taken" >&2
+fi
+wait "$host_pid" 2>/dev/null || true
+rm -rf "$tree"
