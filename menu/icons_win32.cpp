@@ -34,7 +34,50 @@ struct ShellIcon {
     }
 };
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// A file or folder that exists, with its attributes.
+struct Found {
+    std::string path;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    bool exists() const { return attributes != INVALID_FILE_ATTRIBUTES; }
+};
+
+Found lookUp(const std::string& path) { return Found{path, GetFileAttributesA(path.c_str())}; }
+
+// The default value of a key under HKEY_CLASSES_ROOT; empty when there is none.
+std::string classesValue(const std::string& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    const LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(handle);
+    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
+    return std::string(value);
+}
+
+bool classesKeyExists(const std::string& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+// Whether files of a type (an upper-cased extension with its dot) each show an icon of their own:
+// programs, shortcuts and icon files always; any other type whose registration names the file itself as
+// its icon ("%1") or has an icon handler. Every other file shows its type's icon.
+bool typeWithIconPerFile(const std::string& extension) {
+    static const char* const ownIcons[] = {".EXE", ".LNK", ".ICO", ".CUR", ".ANI", ".SCR", ".CPL", ".PIF", ".URL"};
+    for (const char* own : ownIcons)
+        if (extension == own) return true;
+    const std::string progId = classesValue(extension);
+    for (const std::string& key : {extension, progId}) {
+        if (key.empty()) continue;
+        if (classesValue(key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
+        if (classesKeyExists(key + "\\shellex\\IconHandler")) return true;
+    }
+    return false;
+}
 
 std::string folderOfThisProcess() {
     char path[MAX_PATH] = {};
@@ -147,19 +190,19 @@ std::vector<std::string> programSearchFolders() {
 
 // The file or folder a launch of target would open, if it exists: a path as it is; a bare name (".exe"
 // added when it has no extension) where the shell finds it: in the first of the search folders that holds
-// it, else where App Paths registers it. Empty when there is none.
-std::string findIconTarget(const std::string& target, const std::vector<std::string>& searchFolders) {
-    if (target.empty() || target.size() >= MAX_PATH) return std::string();
+// it, else where App Paths registers it. Nothing found: attributes INVALID_FILE_ATTRIBUTES.
+Found findIconTarget(const std::string& target, const std::vector<std::string>& searchFolders) {
+    if (target.empty() || target.size() >= MAX_PATH) return Found{};
     // A path (with a folder or a drive) is taken as it is.
-    if (target.find_first_of("\\/:") != std::string::npos) return exists(target) ? target : std::string();
+    if (target.find_first_of("\\/:") != std::string::npos) return lookUp(target);
     const bool hasExtension = target.find('.') != std::string::npos;
     const std::string name = hasExtension ? target : target + ".exe";
     for (const std::string& folder : searchFolders) {
-        const std::string path = folder + "\\" + name;
-        if (exists(path)) return path;
+        Found found = lookUp(folder + "\\" + name);
+        if (found.exists()) return found;
     }
     const std::string registered = registeredAppPath(name);
-    return !registered.empty() && exists(registered) ? registered : std::string();
+    return registered.empty() ? Found{} : lookUp(registered);
 }
 
 // The small shell icon of an existing file, document or folder as a 32-bit top-down DIB section of
@@ -186,18 +229,50 @@ MenuIcons::MenuIcons(const std::vector<HMENU>& handles, int size) : size_(size) 
         if (handles[k]) menuIndex_.emplace(handles[k], k);
 }
 
+std::string MenuIcons::sharedIconKey(const std::string& path, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A folder customised by its desktop.ini is read-only or a system folder; a drive and a network
+        // share have icons of their own. Any other folder shows the folder icon.
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) return std::string();
+        const std::string folder = trimmedEnd(path, "\\");
+        const bool belowADrive = folder.size() > 3 && folder[1] == ':' && folder[2] == '\\';
+        return belowADrive ? std::string("\\") : std::string();
+    }
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of("\\/:");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    std::string extension = upperCased(path.substr(dot));
+    auto known = typeWithIconPerFile_.find(extension);
+    if (known == typeWithIconPerFile_.end())
+        known = typeWithIconPerFile_.emplace(extension, typeWithIconPerFile(extension)).first;
+    return known->second ? std::string() : extension;
+}
+
 HBITMAP MenuIcons::bitmapFor(const std::string& target) {
     if (target.empty()) return nullptr;
     std::string key = upperCased(target);
-    auto found = byTarget_.find(key);
-    if (found != byTarget_.end()) return found->second.get();
+    auto known = byTarget_.find(key);
+    if (known != byTarget_.end()) return known->second;
     if (!searched_) {
         searchFolders_ = programSearchFolders();
         searched_ = true;
     }
-    HBITMAP made = makeMenuIconBitmap(findIconTarget(target, searchFolders_), size_);
-    byTarget_.emplace(std::move(key), OwnedBitmap(made));
-    return made;
+    HBITMAP bitmap = nullptr;
+    const Found file = findIconTarget(target, searchFolders_);
+    if (file.exists()) {
+        // Documents of one type and plain folders show one icon: the shell is asked once for each.
+        const std::string shared = sharedIconKey(file.path, file.attributes);
+        auto same = shared.empty() ? shared_.end() : shared_.find(shared);
+        if (same != shared_.end()) {
+            bitmap = same->second;
+        } else {
+            bitmap = makeMenuIconBitmap(file.path, size_);
+            if (bitmap) bitmaps_.emplace_back(bitmap);
+            if (!shared.empty()) shared_.emplace(shared, bitmap);
+        }
+    }
+    byTarget_.emplace(std::move(key), bitmap);
+    return bitmap;
 }
 
 void MenuIcons::decorate(HMENU menu, const MenuTree& tree) {

@@ -61,13 +61,19 @@ public:
 
 private:
     HBITMAP bitmapFor(const std::string& target);
+    // What files that show one icon share: "\\" for a plain folder, the upper-cased extension of a
+    // document whose type gives its icon; empty for a file or folder with an icon of its own.
+    std::string sharedIconKey(const std::string& path, DWORD attributes);
 
     int size_ = 16;
     bool searched_ = false;
-    std::vector<std::string> searchFolders_;                  // read at the build's first lookup
-    std::unordered_map<HMENU, size_t> menuIndex_;             // handle -> index in the tree
-    std::unordered_set<HMENU> decorated_;                     // menus whose icons are set
-    std::unordered_map<std::string, OwnedBitmap> byTarget_;   // upper-cased target -> bitmap (null: no icon)
+    std::vector<std::string> searchFolders_;                   // read at the build's first lookup
+    std::unordered_map<HMENU, size_t> menuIndex_;              // handle -> index in the tree
+    std::unordered_set<HMENU> decorated_;                      // menus whose icons are set
+    std::vector<OwnedBitmap> bitmaps_;                         // every bitmap of this build
+    std::unordered_map<std::string, HBITMAP> byTarget_;        // upper-cased target -> its bitmap (null: none)
+    std::unordered_map<std::string, HBITMAP> shared_;          // shared key -> its bitmap
+    std::unordered_map<std::string, bool> typeWithIconPerFile_; // extension -> files have icons of their own
 };
 
 } // namespace lauvik

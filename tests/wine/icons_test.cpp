@@ -266,6 +266,18 @@ TEST_F(Icons, ProgramsDocumentsAndFoldersCarryABitmapMissingTargetsNone) {
     EXPECT_EQ(visit.submenuOpened[2].bitmap, visit.root[1].bitmap);
 }
 
+TEST_F(Icons, DocumentsOfOneTypeShareItsIcon) {
+    const std::string second = tempFile("lauvik_icons_test_2.txt");
+    CloseHandle(CreateFileA(second.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    setMenu(one, "First=" + document + "\r\nSecond=" + second + "\r\nProgram=" + binFolder() + "\\icons_test.exe");
+    showMenu(one);
+    DeleteFileA(second.c_str());
+    ASSERT_EQ(visit.root.size(), 3u);
+    ASSERT_NE(visit.root[0].bitmap, nullptr);
+    EXPECT_EQ(visit.root[1].bitmap, visit.root[0].bitmap);
+    EXPECT_NE(visit.root[2].bitmap, visit.root[0].bitmap);
+}
+
 TEST_F(Icons, GrayedEntryGetsNone) {
     // More entries than one menu shows: the grayed entry at the end counts the rest.
     std::string text;
