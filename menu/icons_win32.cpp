@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace lauvik {
 
@@ -43,10 +45,10 @@ struct Found {
 
 Found lookUp(const std::string& path) { return Found{path, GetFileAttributesA(path.c_str())}; }
 
-// The default value of a key under HKEY_CLASSES_ROOT; empty when there is none.
-std::string classesValue(const std::string& key) {
+// The default value (a text) of a registry key; empty when there is none.
+std::string defaultValue(HKEY root, const std::string& key) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
     char value[MAX_PATH] = {};
     DWORD size = sizeof value - 1;
     DWORD type = 0;
@@ -70,10 +72,10 @@ bool typeWithIconPerFile(const std::string& extension) {
     static const char* const ownIcons[] = {".EXE", ".LNK", ".ICO", ".CUR", ".ANI", ".SCR", ".CPL", ".PIF", ".URL"};
     for (const char* own : ownIcons)
         if (extension == own) return true;
-    const std::string progId = classesValue(extension);
+    const std::string progId = defaultValue(HKEY_CLASSES_ROOT, extension);
     for (const std::string& key : {extension, progId}) {
         if (key.empty()) continue;
-        if (classesValue(key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
+        if (defaultValue(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
         if (classesKeyExists(key + "\\shellex\\IconHandler")) return true;
     }
     return false;
@@ -103,15 +105,7 @@ std::string currentFolder() {
 // The path registered for a program name under App Paths, where the shell looks last; empty when none.
 std::string registeredAppPath(const std::string& name) {
     const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name;
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
-    char value[MAX_PATH] = {};
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(handle);
-    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
-    return trimmed(std::string(value), "\"");
+    return trimmed(defaultValue(HKEY_LOCAL_MACHINE, key), "\"");
 }
 
 // Draws the icon once on black and once on white. Where the two agree the icon is opaque; where they
