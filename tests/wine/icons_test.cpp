@@ -2,6 +2,7 @@
 // carry a bitmap once their menu opens, the meter's choice to have none, and no bitmap left behind by a
 // rebuild or an unload.
 #include "lauvik_api.h"
+#include "test_paths_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@ namespace {
 #ifndef MN_GETHMENU
 #define MN_GETHMENU 0x01E1
 #endif
-
-std::string binFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-std::string tempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
 
 // One entry as the menu holds it, read with the 48-byte item record.
 struct Entry {
