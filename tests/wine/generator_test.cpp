@@ -768,8 +768,17 @@ TEST_F(GenerateLongWalk, StoppedFromTheProgressWindow) {
     }
 }
 
-TEST_F(GenerateLongWalk, WalkRunToItsEndFillsTheTopBox) {
+// After a cancelled press, the next one in the same loaded library runs to its end as before.
+TEST_F(GenerateLongWalk, WalkRunToItsEndAfterACancelledOneFillsTheTopBox) {
     ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    Press cancelled;
+    cancelled.folderText = tree.root;
+    cancelled.stop = Stop::cancelButton;
+    cancelled.watchdogMs = 60000;
+    ASSERT_NO_FATAL_FAILURE(run(cancelled));
+    ASSERT_TRUE(cancelled.progress.stopSent);
+    ASSERT_EQ(cancelled.boxes.size(), 1u);
+
     Press p;
     p.folderText = tree.root;
     p.watchdogMs = 120000; // megabytes of text go into the top box
