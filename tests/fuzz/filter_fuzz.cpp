@@ -1,8 +1,10 @@
-// Fuzz target: the generator's file-type filter, and the lines it generates over an in-memory folder tree.
+// Fuzz target: the generator's file-type filter, the lines it generates over an in-memory folder tree, and
+// the progress hook's counts and stops.
 // Input: an option byte (bits 0-1: the folder text, bit 2: folders have identities, their names, so that a
-// link to a folder named like one the walk is inside leads back into it), the file-types text up to the first
-// NUL, then NUL-separated entries, each a flag byte (bit 0 folder, bit 1 hidden, bit 2 system, bit 3 link) and
-// a name. Every folder of the tree lists the same entries, down to three levels.
+// link to a folder named like one the walk is inside leads back into it; bits 3-7: the entry at which a second
+// walk is stopped, taken modulo the number of entries), the file-types text up to the first NUL, then
+// NUL-separated entries, each a flag byte (bit 0 folder, bit 1 hidden, bit 2 system, bit 3 link) and a name.
+// Every folder of the tree lists the same entries, down to three levels.
 #include "menu/generator.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -107,10 +109,13 @@ struct TreeLister : DirectoryLister {
 
 // A folder is not entered again when the walk is inside a folder of the same identity, which is asked only
 // once a link is on the way down.
+// Every entry taken (not hidden or system) counts, files whether or not they pass.
 void expectedWalk(const std::string& folder, int depth, const std::vector<Entry>& entries,
                   const std::vector<std::string>& types, bool identities, std::vector<std::string>& inside,
-                  int linksInside, std::vector<std::string>& lines) {
+                  int linksInside, std::vector<std::string>& lines, WalkCounts& counts) {
     if (depth >= maxDepth) return;
+    for (const Entry& e : entries)
+        if (!e.hidden && !e.system) ++(e.folder ? counts.folders : counts.files);
     for (const Entry& e : entries)
         if (!e.folder && !e.hidden && !e.system && expectedPass(types, e.name))
             lines.push_back(e.name + "=.\\" + e.name);
@@ -121,12 +126,36 @@ void expectedWalk(const std::string& folder, int depth, const std::vector<Entry>
         const bool guarded = identities && (e.link || linksInside > 0);
         if (!guarded || std::find(inside.begin(), inside.end(), e.name) == inside.end()) {
             inside.push_back(e.name);
-            expectedWalk(path, depth + 1, entries, types, identities, inside, linksInside + e.link, lines);
+            expectedWalk(path, depth + 1, entries, types, identities, inside, linksInside + e.link, lines, counts);
             inside.pop_back();
         }
         lines.push_back("</" + e.name + ">");
     }
 }
+
+// Checks what the walk tells it; stops the walk at the given entry (1-based; 0 never).
+struct CheckingProgress : WalkProgress {
+    explicit CheckingProgress(size_t stop) : stopAt(stop) {}
+    size_t stopAt;
+    size_t calls = 0;
+    bool ended = false;
+    WalkCounts last;
+
+    bool proceed(const WalkCounts& counts, const std::string& folderPart) override {
+        FUZZ_CHECK(stopAt == 0 || calls < stopAt, "the hook is not asked again once it said stop");
+        FUZZ_CHECK(counts.folders + counts.files == calls + 1, "every entry is counted once, as it is taken");
+        FUZZ_CHECK(!folderPart.empty() && folderPart.back() == '\\', "the folder being read ends in \\");
+        ++calls;
+        last = counts;
+        return calls != stopAt;
+    }
+    bool walkEnded(const WalkCounts& counts) override {
+        FUZZ_CHECK(stopAt == 0 && !ended, "the end is told once, to a walk that was not stopped");
+        FUZZ_CHECK(counts.folders == last.folders && counts.files == last.files, "the end tells the last counts");
+        ended = true;
+        return true;
+    }
+};
 
 } // namespace
 
@@ -169,9 +198,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<std::string> lines{"<" + top + "=" + top + ">"};
     std::vector<std::string> inside{lastName(top)};
-    expectedWalk(top, 0, entries, types, identities, inside, 0, lines);
+    WalkCounts counts;
+    expectedWalk(top, 0, entries, types, identities, inside, 0, lines, counts);
     lines.push_back("</" + top + ">");
     FUZZ_CHECK(generated == lines, "files first, then one block per folder, in listing order");
+
+    TreeLister watchedLister(entries, identities);
+    watchedLister.folderDepth[top] = 0;
+    CheckingProgress watching(0);
+    FUZZ_CHECK(generateFolderMenu(folderText, typesText, watchedLister, &watching) == lines,
+               "a hook that never stops changes no line");
+    FUZZ_CHECK(watching.ended && watching.last.folders == counts.folders && watching.last.files == counts.files,
+               "the counts at the end are the tree's");
+    const size_t entriesTaken = counts.folders + counts.files;
+    if (entriesTaken > 0) {
+        TreeLister stoppedLister(entries, identities);
+        stoppedLister.folderDepth[top] = 0;
+        const size_t stop = 1 + size_t(options >> 3) % entriesTaken;
+        CheckingProgress stopping(stop);
+        FUZZ_CHECK(generateFolderMenu(folderText, typesText, stoppedLister, &stopping).empty(),
+                   "a stopped walk gives no lines");
+        FUZZ_CHECK(stopping.calls == stop && !stopping.ended, "the walk stops at the entry the hook said so");
+    }
 
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
