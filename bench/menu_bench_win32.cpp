@@ -2,6 +2,7 @@
 // CreatePopupMenu + InsertMenuItemA making the same entries in the same run (target at most 1.2x);
 // and the latency of the real action export, from the call until the menu window is shown.
 #include "bench/menu_text.h"
+#include "bench/action_timing_win32.h"
 #include "bench/timing_win32.h"
 #include "lauvik_api.h"
 #include "menu/menu_tree.h"
@@ -80,35 +81,6 @@ void flatMenuByLength() {
     }
 }
 
-// Time of the latest action call's menu window showing up, seen by a hook on this thread.
-double menuShownAt = 0;
-HHOOK hook = nullptr;
-
-LRESULT CALLBACK watchWindows(int code, WPARAM wParam, LPARAM lParam) {
-    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
-        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
-        char cls[16] = {};
-        GetClassNameA(message->hwnd, cls, sizeof cls);
-        if ((pos->flags & SWP_SHOWWINDOW) && std::string(cls) == "#32768" && menuShownAt == 0) {
-            menuShownAt = now();
-            PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageA(message->hwnd, WM_KEYUP, VK_ESCAPE, 0xC0000000);
-        }
-    }
-    return CallNextHookEx(hook, code, wParam, lParam);
-}
-
-// Milliseconds from the call to the menu window being shown; the menu is dismissed right away.
-double timeAction(LauvikApi& api, int32_t id) {
-    menuShownAt = 0;
-    double start = now();
-    api.action(id);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    return menuShownAt > 0 ? (menuShownAt - start) * 1000 : -1;
-}
-
 void actionLatency() {
     LauvikApi api;
     if (!api.load()) {
@@ -126,7 +98,6 @@ void actionLatency() {
     GetTempPathA(MAX_PATH, folder);
     std::string ini = std::string(folder) + "lauvik_menu_bench.ini";
     DeleteFileA(ini.c_str());
-    hook = SetWindowsHookExA(WH_CALLWNDPROC, watchWindows, nullptr, GetCurrentThreadId());
     SetCursorPos(300, 40);
 
     struct Text {
@@ -151,10 +122,11 @@ void actionLatency() {
         loadMenuText(api, a, t.text, ini);
         loadMenuText(api, b, t.text, ini);
         std::vector<double> first, repeated;
+        ActionTimer timer;
         for (int run = 0; run < t.runs; ++run) {
             // Alternating instances split and build on every call; the same one again reuses its menu.
-            double f = timeAction(api, run % 2 ? b : a);
-            double r = timeAction(api, run % 2 ? b : a);
+            double f = timer.time(api, run % 2 ? b : a);
+            double r = timer.time(api, run % 2 ? b : a);
             if (run > 0) {
                 first.push_back(f);
                 repeated.push_back(r);
@@ -165,7 +137,6 @@ void actionLatency() {
         std::printf("BENCH|action until the menu shows, %s, repeated call (reuse)|%.1f ms|info|-\n", t.name,
                     median(repeated));
     }
-    UnhookWindowsHookEx(hook);
     api.dllshutdown(0);
     DestroyWindow(host);
     api.unload();

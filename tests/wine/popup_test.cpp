@@ -1,6 +1,7 @@
 // The popup menu through the real Lauvik.dll under Wine and Xvfb: the menu shows at the pointer, keys
 // choose an entry while it is tracked, and the shell starts a recording program of the tests' own.
 #include "lauvik_api.h"
+#include "test_paths_win32.h"
 #include "options/sample_menu.h"
 #include "tests/common/sample_tree.h"
 
@@ -17,19 +18,6 @@ namespace {
 #ifndef MN_GETHMENU
 #define MN_GETHMENU 0x01E1
 #endif
-
-std::string binFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-std::string tempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

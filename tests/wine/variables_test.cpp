@@ -2,6 +2,7 @@
 // variables in its own process, writes commands with them, chooses the entry with keys while the menu is
 // tracked, and a recording program of the tests' own tells what the shell was asked to start.
 #include "lauvik_api.h"
+#include "test_paths_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string binFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-std::string tempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
