@@ -33,7 +33,7 @@ const ControlRow controlRows[] = {
     {IDCANCEL, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "Cancel", 95, 37, 50, 14},
 };
 
-constexpr DWORD firstLookEvery = 16; // entries between two readings of the clock
+constexpr DWORD clockEvery = 16; // entries between two readings of the clock
 constexpr DWORD lookEveryMs = 20;     // between two looks at the window's messages
 constexpr DWORD drawEveryMs = 100;    // between two changes of what the window shows
 
@@ -86,7 +86,7 @@ GenerateProgress::~GenerateProgress() { close(); }
 
 bool GenerateProgress::proceed(const WalkCounts& counts, const std::string& folderPart) {
     // Most entries cost a count and a compare: the clock is read every so many entries only.
-    if (++entries_ % firstLookEvery != 0 || cancelled_) return !cancelled_;
+    if (++entries_ % clockEvery != 0 || cancelled_) return !cancelled_;
     const DWORD now = GetTickCount();
     if (!opened_) {
         if (now - started_ < showAfter_) return true;
