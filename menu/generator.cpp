@@ -12,18 +12,9 @@ std::string trimFileTypesText(const std::string& fileTypesText) {
 }
 
 std::vector<std::string> fileTypeList(const std::string& fileTypesText) {
-    const std::string text = trimFileTypesText(fileTypesText);
     std::vector<std::string> types;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = text.find('|', start);
-        if (bar == std::string::npos) {
-            types.emplace_back(text, start);
-            return types;
-        }
-        types.emplace_back(text, start, bar - start);
-        start = bar + 1;
-    }
+    appendPieces(trimFileTypesText(fileTypesText), "|", types);
+    return types;
 }
 
 bool passesFileTypeFilter(const std::vector<std::string>& fileTypeList, const std::string& fileName) {
