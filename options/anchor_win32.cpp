@@ -31,10 +31,11 @@ struct DialogGeometry : GeometrySource {
         height = units.y;
     }
     void controlPosition(int32_t id, int32_t& x, int32_t& y) override {
-        x = y = 0;
-        HWND control = GetDlgItem(dialog, id);
         RECT r;
-        if (!control || !GetWindowRect(control, &r)) return;
+        if (!controlRect(id, r)) {
+            x = y = 0;
+            return;
+        }
         POINT corner = {r.left, r.top};
         ScreenToClient(dialog, &corner);
         POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
@@ -42,10 +43,11 @@ struct DialogGeometry : GeometrySource {
         y = units.y;
     }
     void controlSize(int32_t id, int32_t& width, int32_t& height) override {
-        width = height = 0;
-        HWND control = GetDlgItem(dialog, id);
         RECT r;
-        if (!control || !GetWindowRect(control, &r)) return;
+        if (!controlRect(id, r)) {
+            width = height = 0;
+            return;
+        }
         POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
         width = units.x;
         height = units.y;
@@ -61,6 +63,11 @@ struct DialogGeometry : GeometrySource {
         if (!control) return;
         POINT p = pixelsFromDialogUnits(dialog, width, height);
         SetWindowPos(control, nullptr, 0, 0, p.x, p.y, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    // The control's window rectangle on the screen; false when there is no such control.
+    bool controlRect(int32_t id, RECT& r) const {
+        HWND control = GetDlgItem(dialog, id);
+        return control && GetWindowRect(control, &r);
     }
     void repaintControl(int32_t id) override {
         HWND control = GetDlgItem(dialog, id);
