@@ -226,7 +226,8 @@ class Overwrite : public ::testing::TestWithParam<OverwriteCase> {};
 TEST_P(Overwrite, LeavesNoStaleChunks) {
     const OverwriteCase& c = GetParam();
     Lines earlier;
-    for (size_t i = 0; i < c.earlierKeys.size(); ++i) earlier.push_back({c.earlierKeys[i], quoted("stale" + std::to_string(i))});
+    for (size_t i = 0; i < c.earlierKeys.size(); ++i)
+        earlier.push_back({c.earlierKeys[i], quoted("stale" + std::to_string(i))});
     MemoryProfileStore store = storeWith(earlier);
 
     saveInstanceSettings(recordOf(c.menuText), store);

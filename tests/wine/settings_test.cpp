@@ -153,8 +153,9 @@ TEST_F(Settings, StaleChunksRemovedInEverySpelling) {
 
     api.input_save_settings(1, out.c_str(), "Meter");
 
-    EXPECT_EQ(sectionLines(out, "Meter"), (std::vector<std::string>{"LauvikOpenFolderText=Open",
-                                                                    "LauvikText1=" + quoted(notepadCalc), "Width=100"}));
+    const std::vector<std::string> kept = {"LauvikOpenFolderText=Open", "LauvikText1=" + quoted(notepadCalc),
+                                           "Width=100"};
+    EXPECT_EQ(sectionLines(out, "Meter"), kept);
     api.input_load_settings(2, out.c_str(), "Meter");
     std::string again = file("again");
     api.input_save_settings(2, again.c_str(), "Meter");
