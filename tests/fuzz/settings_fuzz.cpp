@@ -211,7 +211,9 @@ void checkLoadOfAnySection(MemoryProfileStore& store) {
             escaped += t[i];
         }
     }
-    FUZZ_CHECK(joined.find(escaped) != std::string::npos,
+    // Only spaces are lost in front of the text (a search for it anywhere could take quadratic time).
+    const size_t start = std::min(joined.find_first_not_of(' '), joined.size());
+    FUZZ_CHECK(escaped.size() <= joined.size() - start && joined.compare(start, escaped.size(), escaped) == 0,
                "the text holds nothing beyond the chunk values, joined in their order");
     FUZZ_CHECK(store.written.empty() && store.removed.empty() && store.lines.size() == before.size(),
                "a load changes nothing in the section");
