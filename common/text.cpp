@@ -3,6 +3,15 @@
 
 namespace lauvik {
 
+namespace {
+// The sets are a few characters long: a plain look through them beats the library's general search.
+bool inSet(char c, const char* set) {
+    for (; *set; ++set)
+        if (*set == c) return true;
+    return false;
+}
+} // namespace
+
 std::string trimmed(const std::string& text, const char* set) {
     const size_t begin = text.find_first_not_of(set);
     if (begin == std::string::npos) return std::string();
@@ -11,13 +20,13 @@ std::string trimmed(const std::string& text, const char* set) {
 }
 
 void trimInPlace(std::string& text, const char* set) {
-    const size_t end = text.find_last_not_of(set);
-    if (end == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text.erase(end + 1);
-    text.erase(0, text.find_first_not_of(set));
+    size_t end = text.size();
+    while (end > 0 && inSet(text[end - 1], set)) --end;
+    size_t begin = 0;
+    while (begin < end && inSet(text[begin], set)) ++begin;
+    // Most lines need no change at all: nothing is rewritten then.
+    if (end < text.size()) text.resize(end);
+    if (begin > 0) text.erase(0, begin);
 }
 
 std::string trimmedStart(const std::string& text, const char* set) {

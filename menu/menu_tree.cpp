@@ -58,13 +58,19 @@ MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& op
     std::vector<Menu>& menus = tree.menus;
     const size_t lineCount = tree.menuLines.size() - 1;
     menus[0].entries.reserve(lineCount < 64 ? lineCount : 64);
+    // One slot per line while building; cut after the last item line at the end.
+    std::vector<int32_t>& itemSubmenus = tree.itemSubmenus;
+    itemSubmenus.assign(lineCount + 1, 0);
+    size_t lastItemLine = 0;
     int32_t current = 0;
     for (size_t j = 1; j <= lineCount; ++j) {
         std::string& line = tree.menuLines[j];
         trimInPlace(line);
-        switch (classifyLine(line)) {
+        const LineKind kind = classifyLine(line);
+        if (kind == LineKind::EndOfMenu) break;
+        switch (kind) {
         case LineKind::EndOfMenu:
-            return tree;
+            break;
         case LineKind::Separator:
             addSeparator(menus[size_t(current)]);
             break;
@@ -95,16 +101,13 @@ MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& op
             const size_t eq = line.find('=');
             addEntry(menus[size_t(current)], EntryKind::Command, line.data(),
                      eq == std::string::npos ? line.size() : eq, commandIdOfLine(j), 0);
-            std::vector<int32_t>& itemSubmenus = tree.itemSubmenus;
-            if (j >= itemSubmenus.size()) {
-                if (itemSubmenus.capacity() <= lineCount) itemSubmenus.reserve(lineCount + 1);
-                itemSubmenus.resize(j + 1, 0);
-            }
             itemSubmenus[j] = current;
+            lastItemLine = j;
             break;
         }
         }
     }
+    itemSubmenus.resize(lastItemLine + 1);
     return tree;
 }
 
