@@ -42,18 +42,28 @@ std::vector<HMENU> bareMenus(const lauvik::MenuTree& tree) {
 void realisationAgainstBareLoop() {
     const lauvik::MenuTree tree = lauvik::buildMenuTree(bench::menuTextOfLines(10000), "Open Folder");
     std::vector<double> realised, bare;
-    for (int run = 0; run < 11; ++run) {
-        double t0 = now();
+    const auto timeRealised = [&] {
+        const double t0 = now();
         lauvik::BuiltMenus built = lauvik::realizeMenuTree(tree);
-        double t1 = now();
+        const double t = now() - t0;
         built = lauvik::BuiltMenus();
-        double t2 = now();
+        return t;
+    };
+    const auto timeBare = [&] {
+        const double t0 = now();
         std::vector<HMENU> menus = bareMenus(tree);
-        double t3 = now();
+        const double t = now() - t0;
         DestroyMenu(menus[0]);
+        return t;
+    };
+    // Each side goes first in turn, so neither always meets the heap the other has just left.
+    for (int run = 0; run < 21; ++run) {
+        const bool realisedFirst = run % 2 == 0;
+        const double first = realisedFirst ? timeRealised() : timeBare();
+        const double second = realisedFirst ? timeBare() : timeRealised();
         if (run > 0) { // the first run warms up
-            realised.push_back(t1 - t0);
-            bare.push_back(t3 - t2);
+            realised.push_back(realisedFirst ? first : second);
+            bare.push_back(realisedFirst ? second : first);
         }
     }
     double ratio = median(realised) / median(bare);
