@@ -2,7 +2,7 @@
 // carry a bitmap once their menu opens, the meter's choice to have none, and no bitmap left behind by a
 // rebuild or an unload.
 #include "lauvik_api.h"
-#include "test_paths_win32.h"
+#include "menu_session_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +84,6 @@ VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     EndMenu();
 }
 
-VOID CALLBACK watchdogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    EndMenu();
-}
-
-void pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 // A 32-bit bitmap of the small-icon size whose colours never exceed their alpha (premultiplied) and which
 // is not wholly transparent; empty when it is one, else what is wrong with it.
 std::string iconBitmapFault(HBITMAP bitmap) {
@@ -125,13 +112,7 @@ protected:
 
     static void SetUpTestSuite() {
         ASSERT_TRUE(api.load());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LauvikIconsTestHost";
-        RegisterClassA(&wc);
-        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+        host = createTestHost("LauvikIconsTestHost");
         ini = tempFile("lauvik_icons_test.ini");
         document = tempFile("lauvik_icons_test.txt");
         HANDLE file = CreateFileA(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -169,11 +150,11 @@ protected:
         visit.openFirstSubmenu = openFirstSubmenu;
         SetCursorPos(300, 200);
         UINT_PTR looker = SetTimer(nullptr, 0, 20, menuTimer);
-        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, watchdogTimer);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
         EXPECT_EQ(api.action(id), 0);
         KillTimer(nullptr, looker);
         KillTimer(nullptr, watchdog);
-        pump();
+        pumpMessages();
     }
 
     // A menu that names each kind of target: a folder submenu first (so the keyboard opens it), then a

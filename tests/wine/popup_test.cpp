@@ -1,15 +1,13 @@
 // The popup menu through the real Lauvik.dll under Wine and Xvfb: the menu shows at the pointer, keys
 // choose an entry while it is tracked, and the shell starts a recording program of the tests' own.
 #include "lauvik_api.h"
-#include "test_paths_win32.h"
+#include "menu_session_win32.h"
 #include "options/sample_menu.h"
 #include "tests/common/sample_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,18 +16,6 @@ namespace {
 #ifndef MN_GETHMENU
 #define MN_GETHMENU 0x01E1
 #endif
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(tolower((unsigned char)c));
-    return s;
-}
 
 // What the menu timer saw and what it did.
 struct MenuVisit {
@@ -106,24 +92,6 @@ VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-VOID CALLBACK watchdogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    EndMenu();
-}
-
-// Pumps the thread's messages for a while, so posted WM_COMMANDs reach the popup window.
-void pump(DWORD milliseconds) {
-    DWORD end = GetTickCount() + milliseconds;
-    MSG msg;
-    while (int(end - GetTickCount()) > 0) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-}
-
 class Popup : public ::testing::Test {
 protected:
     static LauvikApi api;
@@ -133,13 +101,7 @@ protected:
 
     static void SetUpTestSuite() {
         ASSERT_TRUE(api.load());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LauvikPopupTestHost";
-        RegisterClassA(&wc);
-        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+        host = createTestHost("LauvikPopupTestHost");
         record = tempFile("lauvik_launch_record.txt");
         ini = tempFile("lauvik_popup_test.ini");
         SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
@@ -169,20 +131,20 @@ protected:
         SetCursorPos(x, y);
         visit.keys = std::move(keys);
         UINT_PTR looker = SetTimer(nullptr, 0, 20, menuTimer);
-        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, watchdogTimer);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
         EXPECT_EQ(api.action(id), 0);
         KillTimer(nullptr, looker);
         KillTimer(nullptr, watchdog);
-        pump(200);
+        pumpMessages(200);
     }
 
     // The recorded start, waiting up to five seconds for it; empty when nothing was started.
     static std::string waitForRecord(DWORD milliseconds = 5000) {
         DWORD end = GetTickCount() + milliseconds;
         while (int(end - GetTickCount()) > 0) {
-            std::string text = readFile(record);
+            std::string text = readWholeFile(record);
             if (text.find("\r\n") != std::string::npos) return text;
-            pump(50);
+            pumpMessages(50);
         }
         return std::string();
     }
@@ -212,7 +174,7 @@ TEST_F(Popup, AbsoluteCommandWithParameters) {
     std::string got = waitForRecord();
     ASSERT_NE(got, "") << "nothing was started";
     std::string line = got.substr(0, got.find('|'));
-    EXPECT_NE(lower(line).find(lower(exe)), std::string::npos) << line;
+    EXPECT_NE(lowerCased(line).find(lowerCased(exe)), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 8), " one two") << line;
 }
 
@@ -224,29 +186,12 @@ TEST_F(Popup, RelativeCommandInsideFolderSubmenu) {
     std::string got = waitForRecord();
     ASSERT_NE(got, "") << "nothing was started";
     std::string line = got.substr(0, got.find('|'));
-    EXPECT_NE(lower(line).find(lower(folder + "\\launch_recorder.exe")), std::string::npos) << line;
+    EXPECT_NE(lowerCased(line).find(lowerCased(folder + "\\launch_recorder.exe")), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 4), " rel") << line;
 }
 
-// Wine opens folders in an explorer window that outlives the test: the test prefix's folder verb
-// starts the recording program instead.
-struct FolderVerbToRecorder {
-    FolderVerbToRecorder() {
-        HKEY key;
-        for (const char* sub : {"Folder\\shell\\open\\ddeexec\\application", "Folder\\shell\\open\\ddeexec\\topic",
-                                "Folder\\shell\\open\\ddeexec\\ifexec", "Folder\\shell\\open\\ddeexec"})
-            RegDeleteKeyA(HKEY_CLASSES_ROOT, sub);
-        if (RegCreateKeyA(HKEY_CLASSES_ROOT, "Folder\\shell\\open\\command", &key) == ERROR_SUCCESS) {
-            std::string command = "\"" + binFolder() + "\\launch_recorder.exe\" folder \"%1\"";
-            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                           DWORD(command.size() + 1));
-            RegCloseKey(key);
-        }
-    }
-};
-
 TEST_F(Popup, OpenFolderEntryOpensTheFolder) {
-    FolderVerbToRecorder verb;
+    sendFolderVerbToRecorder();
     std::string folder = binFolder();
     setMenu(one, "<Tools=" + folder + ">\r\n  Record=.\\launch_recorder.exe\r\n</Tools>");
     showMenu(one, {VK_DOWN, VK_RIGHT, VK_RETURN});
@@ -255,7 +200,7 @@ TEST_F(Popup, OpenFolderEntryOpensTheFolder) {
     ASSERT_NE(got, "") << "nothing was started";
     std::string line = got.substr(0, got.find('|'));
     EXPECT_NE(line.find(" folder "), std::string::npos) << line;
-    EXPECT_NE(lower(line).find(lower(folder)), std::string::npos) << line;
+    EXPECT_NE(lowerCased(line).find(lowerCased(folder)), std::string::npos) << line;
 }
 
 TEST_F(Popup, LineWithoutEqualsStartsNothing) {
@@ -394,7 +339,7 @@ TEST_F(Popup, ForeignCommandIdsStartNothing) {
         SendMessageA(popup, WM_COMMAND, id, 0);
     SendMessageA(popup, WM_COMMAND, MAKEWPARAM(6001, 1), 0); // a notification code is not a choice
     PostMessageA(popup, WM_CLOSE, 0, 0);
-    pump(200);
+    pumpMessages(200);
     EXPECT_EQ(waitForRecord(1000), "");
     // The plug-in still works afterwards.
     showMenu(one, {VK_DOWN, VK_RETURN});

@@ -2,28 +2,14 @@
 // variables in its own process, writes commands with them, chooses the entry with keys while the menu is
 // tracked, and a recording program of the tests' own tells what the shell was asked to start.
 #include "lauvik_api.h"
-#include "test_paths_win32.h"
+#include "menu_session_win32.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(tolower((unsigned char)c));
-    return s;
-}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -44,38 +30,6 @@ VOID CALLBACK pressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-VOID CALLBACK endMenuAfterWaiting(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    EndMenu();
-}
-
-// Handles the thread's messages for a while, so the posted WM_COMMAND of a choice reaches the popup window.
-void pump(DWORD milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    MSG msg;
-    while (int(end - GetTickCount()) > 0) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-}
-
-// Wine opens folders in an explorer window that outlives the test: the test prefix's folder verb starts
-// the recording program instead, with the word "folder" before the folder.
-void sendFolderVerbToRecorder() {
-    for (const char* sub : {"Folder\\shell\\open\\ddeexec\\application", "Folder\\shell\\open\\ddeexec\\topic",
-                            "Folder\\shell\\open\\ddeexec\\ifexec", "Folder\\shell\\open\\ddeexec"})
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, sub);
-    HKEY key;
-    if (RegCreateKeyA(HKEY_CLASSES_ROOT, "Folder\\shell\\open\\command", &key) != ERROR_SUCCESS) return;
-    const std::string command = "\"" + binFolder() + "\\launch_recorder.exe\" folder \"%1\"";
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                   DWORD(command.size() + 1));
-    RegCloseKey(key);
-}
-
 class Variables : public ::testing::Test {
 protected:
     static LauvikApi api;
@@ -85,13 +39,7 @@ protected:
 
     static void SetUpTestSuite() {
         ASSERT_TRUE(api.load());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LauvikVariablesTestHost";
-        RegisterClassA(&wc);
-        host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+        host = createTestHost("LauvikVariablesTestHost");
         record = tempFile("lauvik_variables_record.txt");
         ini = tempFile("lauvik_variables_test.ini");
         SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
@@ -128,8 +76,8 @@ protected:
         EXPECT_TRUE(menuShown) << "the menu never showed";
         const DWORD end = GetTickCount() + 5000;
         while (int(end - GetTickCount()) > 0) {
-            pump(50);
-            const std::string got = readFile(record);
+            pumpMessages(50);
+            const std::string got = readWholeFile(record);
             if (got.find("\r\n") != std::string::npos) return got.substr(0, got.find('|'));
         }
         return std::string();
@@ -142,7 +90,7 @@ std::string Variables::record;
 std::string Variables::ini;
 
 TEST_F(Variables, CommandsStartWhatTheirExpandedTextNames) {
-    const std::string recorder = lower(binFolder() + "\\launch_recorder.exe");
+    const std::string recorder = lowerCased(binFolder() + "\\launch_recorder.exe");
     struct Row {
         const char* name;
         std::string menuText;
@@ -169,7 +117,7 @@ TEST_F(Variables, CommandsStartWhatTheirExpandedTextNames) {
             ADD_FAILURE() << "nothing was started";
             continue;
         }
-        EXPECT_NE(lower(line).find(recorder), std::string::npos) << line;
+        EXPECT_NE(lowerCased(line).find(recorder), std::string::npos) << line;
         EXPECT_TRUE(endsWith(line, row.parameters)) << line;
     }
 }
@@ -182,7 +130,7 @@ TEST_F(Variables, OpenFolderEntryOpensTheExpandedFolder) {
         chooseAndRecord("<Tools=%LAUVIK_TEST_BIN%>\r\n  Record=.\\x.exe\r\n</Tools>", {VK_DOWN, VK_RIGHT, VK_RETURN});
     ASSERT_NE(line, "") << "nothing was started";
     EXPECT_NE(line.find(" folder "), std::string::npos) << line;
-    EXPECT_NE(lower(line).find(lower(binFolder())), std::string::npos) << line;
+    EXPECT_NE(lowerCased(line).find(lowerCased(binFolder())), std::string::npos) << line;
     EXPECT_EQ(line.find('%'), std::string::npos) << line;
 }
 

@@ -1,0 +1,70 @@
+// What the Windows tests that drive the real popup menu share: a visible host window, the thread's message
+// pump, a timer that ends a menu left up too long, the launch recorder's file and the folder verb that sends
+// a folder to it.
+#pragma once
+
+#include "test_paths_win32.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// A visible top-level window of its own class, standing in for the host's.
+inline HWND createTestHost(const char* className) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+// Handles the thread's messages for a while (none: only what is queued now), so that the posted WM_COMMAND
+// of a choice reaches the popup window.
+inline void pumpMessages(DWORD milliseconds = 0) {
+    const DWORD end = GetTickCount() + milliseconds;
+    MSG msg;
+    do {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (milliseconds) Sleep(5);
+    } while (int(end - GetTickCount()) > 0);
+}
+
+// A timer procedure that ends the menu being tracked: the watchdog of a menu whose keys went astray.
+inline VOID CALLBACK endMenuAfterWaiting(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string lowerCased(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Wine opens folders in an explorer window that outlives the test: the test prefix's folder verb starts the
+// recording program instead, with the word "folder" before the folder.
+inline void sendFolderVerbToRecorder() {
+    for (const char* sub : {"Folder\\shell\\open\\ddeexec\\application", "Folder\\shell\\open\\ddeexec\\topic",
+                            "Folder\\shell\\open\\ddeexec\\ifexec", "Folder\\shell\\open\\ddeexec"})
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, sub);
+    HKEY key;
+    if (RegCreateKeyA(HKEY_CLASSES_ROOT, "Folder\\shell\\open\\command", &key) != ERROR_SUCCESS) return;
+    const std::string command = "\"" + binFolder() + "\\launch_recorder.exe\" folder \"%1\"";
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   DWORD(command.size() + 1));
+    RegCloseKey(key);
+}
