@@ -26,31 +26,23 @@ struct DialogGeometry : GeometrySource {
     void dialogSize(int32_t& width, int32_t& height) override {
         RECT r;
         if (!GetWindowRect(dialog, &r)) r = RECT{};
-        POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
-        width = units.x;
-        height = units.y;
+        sizeInUnits(r, width, height);
     }
     void controlPosition(int32_t id, int32_t& x, int32_t& y) override {
         RECT r;
-        if (!controlRect(id, r)) {
-            x = y = 0;
-            return;
+        POINT corner = {0, 0};
+        if (controlRect(id, r)) {
+            corner = POINT{r.left, r.top};
+            ScreenToClient(dialog, &corner);
         }
-        POINT corner = {r.left, r.top};
-        ScreenToClient(dialog, &corner);
-        POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
+        const POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
         x = units.x;
         y = units.y;
     }
     void controlSize(int32_t id, int32_t& width, int32_t& height) override {
         RECT r;
-        if (!controlRect(id, r)) {
-            width = height = 0;
-            return;
-        }
-        POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
-        width = units.x;
-        height = units.y;
+        if (!controlRect(id, r)) r = RECT{};
+        sizeInUnits(r, width, height);
     }
     void moveControl(int32_t id, int32_t x, int32_t y) override {
         HWND control = GetDlgItem(dialog, id);
@@ -63,6 +55,12 @@ struct DialogGeometry : GeometrySource {
         if (!control) return;
         POINT p = pixelsFromDialogUnits(dialog, width, height);
         SetWindowPos(control, nullptr, 0, 0, p.x, p.y, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    // A rectangle's width and height in dialog units.
+    void sizeInUnits(const RECT& r, int32_t& width, int32_t& height) const {
+        const POINT units = dialogUnitsFromPixels(dialog, r.right - r.left, r.bottom - r.top);
+        width = units.x;
+        height = units.y;
     }
     // The control's window rectangle on the screen; false when there is no such control.
     bool controlRect(int32_t id, RECT& r) const {
