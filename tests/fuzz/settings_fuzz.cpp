@@ -55,21 +55,21 @@ struct CheckedStore : MemoryProfileStore {
 // A key name of the fuzz input: digits alone stand for "LauvikText" and those digits ("03" included), "f" for
 // the caption's key, "i" for the icon choice's; a leading "c" gives them in lower case, "C" in upper case.
 // Anything else is the name itself.
-std::string keyOf(std::string spec) {
+std::string keyOf(std::string word) {
     char spelling = 0;
-    if (spec.size() > 1 && (spec[0] == 'c' || spec[0] == 'C')) {
-        spelling = spec[0];
-        spec.erase(0, 1);
+    if (word.size() > 1 && (word[0] == 'c' || word[0] == 'C')) {
+        spelling = word[0];
+        word.erase(0, 1);
     }
     std::string key;
-    if (spec == "f")
+    if (word == "f")
         key = openFolderTextKey;
-    else if (spec == "i")
+    else if (word == "i")
         key = menuIconsKey;
-    else if (!spec.empty() && spec.find_first_not_of("0123456789") == std::string::npos)
-        key = "LauvikText" + spec;
+    else if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos)
+        key = "LauvikText" + word;
     else
-        return spelling ? spelling + spec : spec;
+        return spelling ? spelling + word : word;
     for (char& c : key)
         if (spelling == 'c' && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         else if (spelling == 'C' && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
