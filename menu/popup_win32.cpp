@@ -2,6 +2,7 @@
 // receives the chosen entry's WM_COMMAND, and the launch of the chosen command through the shell.
 #include "menu/popup_win32.h"
 
+#include "common/guarded_procedure.h"
 #include "menu/command.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
@@ -86,17 +87,18 @@ void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
-        // before the handler is attached.
-        if (message == WM_INITMENUPOPUP)
-            popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
-        else if (popupState().handlerAttached)
-            popupHostHandler(window, message, wParam, lParam);
-    } catch (...) {
-        // Nothing may unwind into the dialog manager: the entry simply does nothing.
-    }
-    return 0;
+    // Nothing may unwind into the dialog manager: an entry that fails simply does nothing.
+    return guardedProcedure(
+        [&]() -> INT_PTR {
+            // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
+            // before the handler is attached.
+            if (message == WM_INITMENUPOPUP)
+                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
+            else if (popupState().handlerAttached)
+                popupHostHandler(window, message, wParam, lParam);
+            return 0;
+        },
+        []() -> INT_PTR { return 0; });
 }
 
 // An empty zero-size dialog with no title, controls or menu.

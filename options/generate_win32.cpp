@@ -2,6 +2,7 @@
 // and fills the top box with the generated menu text.
 #include "options/generate_win32.h"
 
+#include "common/guarded_procedure.h"
 #include "menu/generator_lister_win32.h"
 #include "menu/generator_win32.h"
 #include "options/control_ids.h"
@@ -52,10 +53,7 @@ static void generateInto(HWND dialog) {
 
 void runGenerateCommand(HWND dialog) {
     // Runs inside a window procedure: nothing thrown (memory running out on a huge tree) may leave it.
-    try {
-        generateInto(dialog);
-    } catch (...) {
-    }
+    guardedProcedure([&] { generateInto(dialog); }, [] {});
 }
 
 } // namespace lauvik

@@ -2,7 +2,7 @@
 // shell's folder browser.
 #include "options/dialog_win32.h"
 #include "options/options_state_win32.h"
-#include "options/procedure_guard.h"
+#include "common/guarded_procedure.h"
 #include "plugin/module_win32.h"
 
 #include <ole2.h>

@@ -6,7 +6,7 @@
 #include "options/font_height.h"
 #include "options/generate_win32.h"
 #include "options/options_state_win32.h"
-#include "options/procedure_guard.h"
+#include "common/guarded_procedure.h"
 #include "options/sample_menu.h"
 #include "plugin/dialog_template_win32.h"
 #include "plugin/module_win32.h"

@@ -2,6 +2,7 @@
 // the walk's progress hook, and driven by a message loop that looks at this window's messages alone.
 #include "options/progress_win32.h"
 
+#include "common/guarded_procedure.h"
 #include "plugin/dialog_template_win32.h"
 
 #include <string>
@@ -66,11 +67,8 @@ INT_PTR handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return handleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        return FALSE; // nothing thrown may reach the system's dialog code
-    }
+    return guardedProcedure([&] { return handleMessage(window, message, wParam, lParam); },
+                            [] { return static_cast<INT_PTR>(FALSE); });
 }
 
 std::string countsText(const WalkCounts& counts) {

@@ -1,5 +1,6 @@
 // The ten entry points the host calls, and the library's load and unload handling.
-// Nothing thrown may cross an entry point: every body runs inside guarded().
+// Nothing thrown may cross an entry point: every body runs inside guardedProcedure().
+#include "common/guarded_procedure.h"
 #include "menu/popup_win32.h"
 #include "options/options_win32.h"
 #include "plugin/info.h"
@@ -9,14 +10,6 @@
 #include <string>
 
 namespace lauvik {
-
-template <class F> static auto guarded(F body, decltype(body()) onFailure) noexcept -> decltype(body()) {
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
 
 static const char* todayText() {
     SYSTEMTIME now;
@@ -40,62 +33,62 @@ extern "C" {
 int32_t __stdcall dlltype() { return 4; }
 
 int32_t __stdcall dllstartup(HWND window, int32_t) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         int32_t id = instances().addInstance();
         pluginState().hostWindow = window;
         SendMessageA(window, 39999, 0, 0);
         return id;
-    }, 0);
+    }, [] { return 0; });
 }
 
 int32_t __stdcall dllshutdown(int32_t) {
-    return guarded([] { endPopupHost(); return 0; }, 0);
+    return guardedProcedure([] { endPopupHost(); return 0; }, [] { return 0; });
 }
 
 const char* __stdcall getinfo(int32_t number) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         const char* text = fixedInfoText(number);
         return text ? text : todayText();
-    }, "");
+    }, [] { return ""; });
 }
 
 int32_t __stdcall pastemeter(int32_t source, int32_t target) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         if (instances().isInstanceId(source) && instances().isInstanceId(target))
             instances().pasteInstance(source, target);
         return 0;
-    }, 0);
+    }, [] { return 0; });
 }
 
 const char* __stdcall actionsprovided() { return actionList; }
 
 int32_t __stdcall action(int32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                          int32_t, int32_t) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         if (instances().isInstanceId(id)) showPopupMenu(id);
         return 0;
-    }, 0);
+    }, [] { return 0; });
 }
 
 int32_t __stdcall input_configure(int32_t id, int32_t) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         if (instances().isInstanceId(id)) configureInstance(id);
         return 0;
-    }, 0);
+    }, [] { return 0; });
 }
 
 int32_t __stdcall input_load_settings(int32_t id, const char* iniPath, const char* section) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         if (instances().isInstanceId(id) && iniPath && section) loadSettings(instances().recordForWrite(id), iniPath, section);
         return 0;
-    }, 0);
+    }, [] { return 0; });
 }
 
 int32_t __stdcall input_save_settings(int32_t id, const char* iniPath, const char* section) {
-    return guarded([&] {
+    return guardedProcedure([&] {
         if (instances().isInstanceId(id) && iniPath && section) saveSettings(instances().record(id), iniPath, section);
         return 0;
-    }, 0);
+    }, [] { return 0; });
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
@@ -104,12 +97,12 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
         // Every part's state is built, empty, with the library's static objects.
         return TRUE;
     case DLL_PROCESS_DETACH:
-        guarded([] {
+        guardedProcedure([] {
             releasePopupState();
             releaseOptionsState();
             releasePluginState();
             return 0;
-        }, 0);
+        }, [] { return 0; });
         return FALSE;
     default:
         return FALSE;

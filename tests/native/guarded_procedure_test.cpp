@@ -1,5 +1,5 @@
-// The options part's procedure barrier: whatever a procedure's body throws ends in the fallback's result.
-#include "options/procedure_guard.h"
+// The library's procedure barrier: whatever a procedure's body throws ends in the fallback's result.
+#include "common/guarded_procedure.h"
 
 #include <gtest/gtest.h>
 

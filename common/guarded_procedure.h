@@ -1,5 +1,5 @@
-// The barrier at each window, dialog and callback procedure of the options part: nothing thrown inside one
-// unwinds into the system code that called it.
+// The barrier at every place where the system or the host calls into the library (exports, window, dialog
+// and callback procedures): nothing thrown inside one unwinds into the code that called it.
 #pragma once
 
 namespace lauvik {
