@@ -163,17 +163,11 @@ std::vector<std::string> programSearchFolders() {
         std::string path(size, '\0');
         const DWORD length = GetEnvironmentVariableA("PATH", &path[0], size);
         path.resize(length < size ? length : 0);
-        size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find(';', start);
-            if (end == std::string::npos) end = path.size();
-            folders.push_back(trimmed(path.substr(start, end - start), " \""));
-            start = end + 1;
-        }
+        appendPieces(path, ";", folders);
     }
     std::vector<std::string> unique;
     for (std::string& folder : folders) {
-        folder = trimmedEnd(folder, "\\");
+        folder = trimmedEnd(trimmed(folder, " \""), "\\");
         if (folder.empty()) continue;
         bool seen = false;
         for (const std::string& u : unique) seen = seen || equalsIgnoringCase(u, folder);
