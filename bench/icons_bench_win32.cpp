@@ -5,6 +5,7 @@
 #include "bench/menu_text.h"
 #include "bench/timing_win32.h"
 #include "lauvik_api.h"
+#include "menu_session_win32.h"
 #include "options/sample_menu.h"
 
 #include <cstdio>
@@ -27,16 +28,8 @@ int main() {
         std::printf("BENCH|action until the menu shows, icons vs none|Lauvik.dll not loaded|-|no\n");
         return 1;
     }
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "LauvikIconsBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    const std::string ini = std::string(folder) + "lauvik_icons_bench.ini";
+    HWND host = createTestHost("LauvikIconsBenchHost");
+    const std::string ini = tempFile("lauvik_icons_bench.ini");
     DeleteFileA(ini.c_str());
     ActionTimer timer;
     SetCursorPos(300, 40);

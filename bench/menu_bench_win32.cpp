@@ -5,6 +5,7 @@
 #include "bench/action_timing_win32.h"
 #include "bench/timing_win32.h"
 #include "lauvik_api.h"
+#include "menu_session_win32.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
 #include "options/sample_menu.h"
@@ -97,16 +98,8 @@ void actionLatency() {
         std::printf("BENCH|action latency|Lauvik.dll not loaded|-|no\n");
         return;
     }
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "LauvikBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 80,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    std::string ini = std::string(folder) + "lauvik_menu_bench.ini";
+    HWND host = createTestHost("LauvikBenchHost");
+    const std::string ini = tempFile("lauvik_menu_bench.ini");
     DeleteFileA(ini.c_str());
     SetCursorPos(300, 40);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A visible top-level window of its own class, standing in for the host's.
 inline HWND createTestHost(const char* className) {
@@ -35,6 +36,20 @@ inline void pumpMessages(DWORD milliseconds = 0) {
         }
         if (milliseconds) Sleep(5);
     } while (int(end - GetTickCount()) > 0);
+}
+
+// The menu window being tracked, once it shows; null before.
+inline HWND shownMenuWindow() {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    return menuWindow && IsWindowVisible(menuWindow) ? menuWindow : nullptr;
+}
+
+// Presses the keys, in order, in the menu window.
+inline void pressKeys(HWND menuWindow, const std::vector<WORD>& keys) {
+    for (WORD key : keys) {
+        PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
+        PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
+    }
 }
 
 // A timer procedure that ends the menu being tracked: the watchdog of a menu whose keys went astray.

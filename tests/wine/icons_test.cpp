@@ -58,22 +58,16 @@ int visibleMenuWindows() {
     return count;
 }
 
-void pressKey(HWND window, WORD key) {
-    PostMessageA(window, WM_KEYDOWN, key, 0);
-    PostMessageA(window, WM_KEYUP, key, 0xC0000000);
-}
-
 VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
-    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    HWND menuWindow = shownMenuWindow();
+    if (!menuWindow) return; // not up yet: look again at the next tick
     if (visit.phase == 0) {
         HMENU root = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
         visit.root = entriesOf(root);
         if (visit.openFirstSubmenu && !visit.root.empty() && visit.root[0].submenu) {
             visit.submenuBeforeOpening = entriesOf(visit.root[0].submenu);
             visit.phase = 1;
-            pressKey(menuWindow, VK_DOWN);
-            pressKey(menuWindow, VK_RIGHT);
+            pressKeys(menuWindow, {VK_DOWN, VK_RIGHT});
             return;
         }
     } else if (visit.phase == 1) {

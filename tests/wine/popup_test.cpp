@@ -75,8 +75,8 @@ void walk(HMENU menu, int k, std::string& error) {
 }
 
 VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
-    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    HWND menuWindow = shownMenuWindow();
+    if (!menuWindow) return; // not up yet: look again at the next tick
     KillTimer(nullptr, timer);
     visit.shown = true;
     GetWindowRect(menuWindow, &visit.rect);
@@ -86,10 +86,7 @@ VOID CALLBACK menuTimer(HWND, UINT, UINT_PTR timer, DWORD) {
         visit.rootCaptions.push_back(captionOf(visit.root, UINT(i), info));
     }
     if (visit.walkSample) walk(visit.root, 0, visit.walkError);
-    for (WORD key : visit.keys) {
-        PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
-        PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
-    }
+    pressKeys(menuWindow, visit.keys);
 }
 
 class Popup : public ::testing::Test {

@@ -20,14 +20,11 @@ std::vector<WORD> menuKeys;
 bool menuShown = false;
 
 VOID CALLBACK pressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = FindWindowA("#32768", nullptr);
-    if (!menuWindow || !IsWindowVisible(menuWindow)) return; // not up yet: look again at the next tick
+    HWND menuWindow = shownMenuWindow();
+    if (!menuWindow) return; // not up yet: look again at the next tick
     KillTimer(nullptr, timer);
     menuShown = true;
-    for (WORD key : menuKeys) {
-        PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
-        PostMessageA(menuWindow, WM_KEYUP, key, 0xC0000000);
-    }
+    pressKeys(menuWindow, menuKeys);
 }
 
 class Variables : public ::testing::Test {
