@@ -1,5 +1,5 @@
 // The settings codec against an in-memory INI section: save and load grow linearly with the text.
-#include "plugin/settings.h"
+#include "records/settings.h"
 #include "tests/common/memory_profile_store.h"
 
 #include <benchmark/benchmark.h>

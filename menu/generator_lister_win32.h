@@ -2,6 +2,7 @@
 // from the listing just made, folder identities from the file index), and owners of the handles it opens.
 #pragma once
 
+#include "common/win32/handles.h"
 #include "menu/generator.h"
 
 #include <windows.h>
@@ -10,40 +11,6 @@
 #include <vector>
 
 namespace lauvik {
-
-// Owns a FindFirstFileA search handle.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE h) : handle_(h) {}
-    ~FindHandle() {
-        if (valid()) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// Owns a CreateFileA handle; close() lets it go early.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : handle_(h) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    void close() {
-        if (valid()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 class Win32Lister : public DirectoryLister {
 public:

@@ -1,5 +1,7 @@
 // Generation on the real file system: the generated text passed through the temporary file "\Lauvik.tmp".
 #include "menu/generator_win32.h"
+#include "common/win32/handles.h"
+#include "common/win32/system.h"
 #include "menu/generator_lister_win32.h"
 
 #include <string>
@@ -11,12 +13,8 @@ namespace lauvik {
 namespace {
 
 std::string temporaryFilePath() {
-    DWORD needed = GetCurrentDirectoryA(0, nullptr);
-    if (needed == 0) return std::string();
-    std::vector<char> buffer(needed + 1);
-    DWORD got = GetCurrentDirectoryA(DWORD(buffer.size()), buffer.data());
-    if (got == 0 || got >= buffer.size()) return std::string();
-    return std::string(buffer.data(), got) + "\\Lauvik.tmp";
+    const std::string folder = currentFolder();
+    return folder.empty() ? folder : folder + "\\Lauvik.tmp";
 }
 
 // The temporary file of one generation. Once opened, it is ours and is deleted when this goes, whatever

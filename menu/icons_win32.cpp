@@ -3,6 +3,8 @@
 #include "menu/icons_win32.h"
 
 #include "common/text.h"
+#include "common/win32/system.h"
+#include "menu/icon_lookup.h"
 #include "menu/icons.h"
 #include "menu/variables_win32.h"
 
@@ -21,49 +23,18 @@ static_assert(sizeof(MENUITEMINFOA) == 48, "MENUITEMINFOA without hbmpItem");
 
 namespace {
 
-// GDI handles of the drawing, released on every path.
-struct MemoryDc {
-    HDC dc = CreateCompatibleDC(nullptr);
-    ~MemoryDc() {
-        if (dc) DeleteDC(dc);
+// The lookup's file checks on the real file system and registry.
+class SystemFileChecker : public FileChecker {
+public:
+    bool exists(const std::string& path, uint32_t& attributes) override {
+        const DWORD found = GetFileAttributesA(path.c_str());
+        attributes = found;
+        return found != INVALID_FILE_ATTRIBUTES;
+    }
+    std::string registeredAppPath(const std::string& name) override {
+        return registryText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name);
     }
 };
-
-struct ShellIcon {
-    HICON icon = nullptr;
-    ~ShellIcon() {
-        if (icon) DestroyIcon(icon);
-    }
-};
-
-// A file or folder that exists, with its attributes.
-struct Found {
-    std::string path;
-    DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    bool exists() const { return attributes != INVALID_FILE_ATTRIBUTES; }
-};
-
-Found lookUp(const std::string& path) { return Found{path, GetFileAttributesA(path.c_str())}; }
-
-// The default value (a text) of a registry key; empty when there is none.
-std::string defaultValue(HKEY root, const std::string& key) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
-    char value[MAX_PATH] = {};
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(handle);
-    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
-    return std::string(value);
-}
-
-bool classesKeyExists(const std::string& key) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return false;
-    RegCloseKey(handle);
-    return true;
-}
 
 // Whether files of a type (an upper-cased extension with its dot) each show an icon of their own:
 // programs, shortcuts and icon files always; any other type whose registration names the file itself as
@@ -72,40 +43,22 @@ bool typeWithIconPerFile(const std::string& extension) {
     static const char* const ownIcons[] = {".EXE", ".LNK", ".ICO", ".CUR", ".ANI", ".SCR", ".CPL", ".PIF", ".URL"};
     for (const char* own : ownIcons)
         if (extension == own) return true;
-    const std::string progId = defaultValue(HKEY_CLASSES_ROOT, extension);
+    const std::string progId = registryText(HKEY_CLASSES_ROOT, extension);
     for (const std::string& key : {extension, progId}) {
         if (key.empty()) continue;
-        if (defaultValue(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
-        if (classesKeyExists(key + "\\shellex\\IconHandler")) return true;
+        if (registryText(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
+        if (registryKeyExists(HKEY_CLASSES_ROOT, key + "\\shellex\\IconHandler")) return true;
     }
     return false;
 }
 
-std::string folderOfThisProcess() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    const std::string s(path, length);
-    const size_t slash = s.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : s.substr(0, slash);
-}
-
-std::string folderFrom(UINT (WINAPI* get)(LPSTR, UINT)) {
-    char path[MAX_PATH] = {};
-    const UINT length = get(path, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
-}
-
-std::string currentFolder() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetCurrentDirectoryA(MAX_PATH, path);
-    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
-}
-
-// The path registered for a program name under App Paths, where the shell looks last; empty when none.
-std::string registeredAppPath(const std::string& name) {
-    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name;
-    return trimmed(defaultValue(HKEY_LOCAL_MACHINE, key), "\"");
+std::string environmentText(const char* name) {
+    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0) return std::string();
+    std::string value(size, '\0');
+    const DWORD length = GetEnvironmentVariableA(name, &value[0], size);
+    value.resize(length < size ? length : 0);
+    return value;
 }
 
 // Draws the icon once on black and once on white. Where the two agree the icon is opaque; where they
@@ -121,21 +74,21 @@ HBITMAP premultipliedFromIcon(HICON icon, int size) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    MemoryDc memory;
-    if (!bitmap.get() || !bits || !memory.dc) return nullptr;
+    Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    MemoryDc memory(CreateCompatibleDC(nullptr));
+    if (!bitmap || !bits || !memory) return nullptr;
     const size_t pixels = size_t(size) * size_t(size);
     auto* out = static_cast<uint8_t*>(bits);
 
-    HGDIOBJ old = SelectObject(memory.dc, bitmap.get());
+    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
     std::memset(out, 0xFF, pixels * 4);
-    bool drawn = DrawIconEx(memory.dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
+    bool drawn = DrawIconEx(memory.get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
     GdiFlush();
     std::vector<uint8_t> onWhite(out, out + pixels * 4);
     std::memset(out, 0, pixels * 4);
-    drawn = drawn && DrawIconEx(memory.dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
+    drawn = drawn && DrawIconEx(memory.get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
     GdiFlush();
-    SelectObject(memory.dc, old);
+    SelectObject(memory.get(), old);
     if (!drawn) return nullptr;
 
     bool visible = false;
@@ -150,59 +103,15 @@ HBITMAP premultipliedFromIcon(HICON icon, int size) {
     return visible ? bitmap.release() : nullptr;
 }
 
-// The folders a bare program name is looked for in, in the system's order, each once.
-std::vector<std::string> programSearchFolders() {
-    // Where the shell looks for a program named without a folder: the folder of the running program,
-    // the current folder, the Windows and system folders, then PATH. A folder named twice is searched
-    // once: a miss in a large folder is not cheap under Wine, which reads the folder to match the name
-    // without regard to case.
-    std::vector<std::string> folders = {folderOfThisProcess(), currentFolder(), folderFrom(GetWindowsDirectoryA),
-                                        folderFrom(GetSystemDirectoryA)};
-    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
-    if (size > 0) {
-        std::string path(size, '\0');
-        const DWORD length = GetEnvironmentVariableA("PATH", &path[0], size);
-        path.resize(length < size ? length : 0);
-        appendPieces(path, ";", folders);
-    }
-    std::vector<std::string> unique;
-    for (std::string& folder : folders) {
-        folder = trimmedEnd(trimmed(folder, " \""), "\\");
-        if (folder.empty()) continue;
-        bool seen = false;
-        for (const std::string& u : unique) seen = seen || equalsIgnoringCase(u, folder);
-        if (!seen) unique.push_back(std::move(folder));
-    }
-    return unique;
-}
-
-// The file or folder a launch of target would open, if it exists: a path as it is; a bare name (".exe"
-// added when it has no extension) where the shell finds it: in the first of the search folders that holds
-// it, else where App Paths registers it. Nothing found: attributes INVALID_FILE_ATTRIBUTES.
-Found findIconTarget(const std::string& target, const std::vector<std::string>& searchFolders) {
-    if (target.empty() || target.size() >= MAX_PATH) return Found{};
-    // A path (with a folder or a drive) is taken as it is.
-    if (target.find_first_of("\\/:") != std::string::npos) return lookUp(target);
-    const bool hasExtension = target.find('.') != std::string::npos;
-    const std::string name = hasExtension ? target : target + ".exe";
-    for (const std::string& folder : searchFolders) {
-        Found found = lookUp(folder + "\\" + name);
-        if (found.exists()) return found;
-    }
-    const std::string registered = registeredAppPath(name);
-    return registered.empty() ? Found{} : lookUp(registered);
-}
-
 // The small shell icon of an existing file, document or folder as a 32-bit top-down DIB section of
 // size x size pixels with premultiplied alpha; null when the shell gives no icon.
 HBITMAP makeMenuIconBitmap(const std::string& path, int size) {
     if (path.empty()) return nullptr;
     SHFILEINFOA file = {};
-    ShellIcon shell;
     if (!SHGetFileInfoA(path.c_str(), 0, &file, sizeof file, SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
-    shell.icon = file.hIcon;
-    if (!shell.icon) return nullptr;
-    return premultipliedFromIcon(shell.icon, size);
+    const IconHandle shell(file.hIcon);
+    if (!shell) return nullptr;
+    return premultipliedFromIcon(shell.get(), size);
 }
 
 } // namespace
@@ -242,12 +151,14 @@ HBITMAP MenuIcons::bitmapFor(const std::string& target) {
     auto known = byTarget_.find(key);
     if (known != byTarget_.end()) return known->second;
     if (!searched_) {
-        searchFolders_ = programSearchFolders();
+        searchFolders_ = programSearchFolders(
+            SearchPlaces{programFolder(), currentFolder(), windowsFolder(), systemFolder(), environmentText("PATH")});
         searched_ = true;
     }
     HBITMAP bitmap = nullptr;
-    const Found file = findIconTarget(target, searchFolders_);
-    if (file.exists()) {
+    SystemFileChecker checker;
+    const IconFile file = findIconFile(target, searchFolders_, checker);
+    if (file.found) {
         // Documents of one type and plain folders show one icon: the shell is asked once for each.
         const std::string shared = sharedIconKey(file.path, file.attributes);
         auto same = shared.empty() ? shared_.end() : shared_.find(shared);

@@ -1,6 +1,7 @@
 // Small icons beside the popup menu's entries: one cache per build, loaded menu by menu as each opens.
 #pragma once
 
+#include "common/win32/handles.h"
 #include "menu/menu_tree.h"
 
 #include <windows.h>
@@ -12,35 +13,6 @@
 #include <vector>
 
 namespace lauvik {
-
-// Owns one GDI bitmap and deletes it.
-class OwnedBitmap {
-public:
-    OwnedBitmap() = default;
-    explicit OwnedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-    OwnedBitmap(OwnedBitmap&& other) noexcept : bitmap_(other.release()) {}
-    OwnedBitmap& operator=(OwnedBitmap&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-    OwnedBitmap(const OwnedBitmap&) = delete;
-    OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-    ~OwnedBitmap() { reset(nullptr); }
-
-    HBITMAP get() const { return bitmap_; }
-    HBITMAP release() {
-        HBITMAP b = bitmap_;
-        bitmap_ = nullptr;
-        return b;
-    }
-    void reset(HBITMAP bitmap) {
-        if (bitmap_) DeleteObject(bitmap_);
-        bitmap_ = bitmap;
-    }
-
-private:
-    HBITMAP bitmap_ = nullptr;
-};
 
 // The side of a menu icon in pixels: the system's small-icon width (16 at 96 dpi).
 int menuIconSize();
@@ -70,7 +42,7 @@ private:
     std::vector<std::string> searchFolders_;                   // read at the build's first lookup
     std::unordered_map<HMENU, size_t> menuIndex_;              // handle -> index in the tree
     std::unordered_set<HMENU> decorated_;                      // menus whose icons are set
-    std::vector<OwnedBitmap> bitmaps_;                         // every bitmap of this build
+    std::vector<Bitmap> bitmaps_;                              // every bitmap of this build
     std::unordered_map<std::string, HBITMAP> byTarget_;        // upper-cased target -> its bitmap (null: none)
     std::unordered_map<std::string, HBITMAP> shared_;          // shared key -> its bitmap
     std::unordered_map<std::string, bool> typeWithIconPerFile_; // extension -> files have icons of their own

@@ -3,174 +3,149 @@
 #include "menu/popup_win32.h"
 
 #include "common/guarded_procedure.h"
+#include "common/win32/dialog_template.h"
 #include "menu/command.h"
-#include "menu/menu_tree.h"
-#include "menu/menu_win32.h"
-#include "menu/popup_state_win32.h"
 #include "menu/variables_win32.h"
-#include "plugin/dialog_template_win32.h"
-#include "plugin/module_win32.h"
+#include "records/module_win32.h"
 
 #include <shellapi.h>
 
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace lauvik {
 
 namespace {
 
-bool popupHostAlive() {
-    const HWND host = popupState().host;
-    return host != nullptr && IsWindow(host);
-}
-
 void launchCommand(const std::string& command) {
     LaunchParts parts = splitLaunchCommand(command);
     ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
-void endPopupWindow(HWND window) {
-    PopupState& popup = popupState();
-    if (popup.ending) return;
-    popup.ending = true;
-    DestroyWindow(window);
-    popup.ending = false;
-}
-
-// The menu of lastBuiltInstance, built from its record as it is now.
-void buildShownMenu() {
-    PopupState& popup = popupState();
-    const InstanceTable& instances = pluginState().instances;
-    // The old build's menus go first: a lost window leaves them behind.
-    popup.menus = BuiltMenus();
-    popup.tree = MenuTree();
-    if (!instances.isInstanceId(popup.lastBuiltInstance)) return;
-    const InstanceRecord& record = instances.record(popup.lastBuiltInstance);
-    popup.tree = buildMenuTree(record.menuText, openFolderTextOf(record));
-    popup.builtRevision = record.revision;
-    popup.menus = realizeMenuTree(popup.tree, popup.limits);
-    if (record.menuIcons) popup.menus.enableIcons(menuIconSize());
-}
-
-void trackMenuAt(POINT at) { TrackPopupMenuEx(popupState().menus.root(), 0, at.x, at.y, popupState().host, nullptr); }
-
-void trackMenuAtPointer() {
-    POINT at;
-    GetCursorPos(&at);
-    trackMenuAt(at);
-}
-
-void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
-    PopupState& popup = popupState();
-    if (popup.closeRequested) {
-        endPopupWindow(window);
-        return;
-    }
-    switch (message) {
-    case WM_INITDIALOG:
-        buildShownMenu();
-        trackMenuAtPointer();
-        break;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == 0) {
-            // Ids that lead to no line (a dialog's IDCANCEL, say) resolve to nothing.
-            const std::string command = resolveCommand(popup.tree, LOWORD(wParam), ProcessEnvironment());
-            if (!command.empty()) launchCommand(command);
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) endPopupWindow(window);
-        break;
-    }
-}
-
-INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Nothing may unwind into the dialog manager: an entry that fails simply does nothing.
     return guardedProcedure(
         [&]() -> INT_PTR {
-            // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
-            // before the handler is attached.
-            if (message == WM_INITMENUPOPUP)
-                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
-            else if (popupState().handlerAttached)
-                popupHostHandler(window, message, wParam, lParam);
+            if (message == WM_INITDIALOG) {
+                SetWindowLongPtrA(window, DWLP_USER, lParam);
+                return 0;
+            }
+            if (auto* popup = reinterpret_cast<PopupMenu*>(GetWindowLongPtrA(window, DWLP_USER)))
+                popup->handleMessage(window, message, wParam, lParam);
             return 0;
         },
         []() -> INT_PTR { return 0; });
 }
 
-// An empty zero-size dialog with no title, controls or menu.
-HWND createPopupHost() {
-    const std::vector<WORD> layout =
-        emptyDialogTemplate(WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE, 0, 0, 0, 0, 0, "");
-    popupState().handlerAttached = false;
-    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
-                                      pluginState().hostWindow, popupHostProc, 0);
-}
-
-void placeAt(HWND window, POINT at) { SetWindowPos(window, pluginState().hostWindow, at.x, at.y, 0, 0, 0); }
-
-void closePopupHost() {
-    PopupState& popup = popupState();
-    popup.menus = BuiltMenus();
-    popup.closeRequested = true;
-    SendMessageA(popup.host, WM_SYSCOMMAND, SC_CLOSE, 0);
-    // The window is gone by now; the wait only guards against a window that refuses to go.
-    for (int tries = 0; tries < 1000 && IsWindow(popup.host); ++tries) {
-    }
-    if (IsWindow(popup.host)) endPopupWindow(popup.host);
-    popup.closeRequested = false;
+POINT pointer() {
+    POINT at = {0, 0};
+    GetCursorPos(&at);
+    return at;
 }
 
 } // namespace
 
-void showPopupMenu(int32_t id) {
-    PopupState& popup = popupState();
-    // Another instance, or the same one written to since its menu was built (options dialog, settings load,
-    // pastemeter): the shown menu is ended and built anew.
-    if (popup.lastBuiltInstance == 0 || popup.lastBuiltInstance != id ||
-        pluginState().instances.record(id).revision != popup.builtRevision) {
-        popup.lastBuiltInstance = id;
-        if (popupHostAlive()) closePopupHost();
-        popup.menus = BuiltMenus();
-        popup.tree = MenuTree();
-    }
-    if (popupHostAlive()) {
-        POINT at;
-        GetCursorPos(&at);
-        placeAt(popup.host, at);
-        trackMenuAt(at);
+PopupMenu::~PopupMenu() {
+    if (windowAlive()) endWindow(window_);
+    window_ = nullptr;
+}
+
+bool PopupMenu::windowAlive() const { return window_ != nullptr && IsWindow(window_); }
+
+void PopupMenu::endWindow(HWND window) {
+    if (ending_) return;
+    ending_ = true;
+    DestroyWindow(window);
+    ending_ = false;
+}
+
+void PopupMenu::buildFrom(const InstanceRecord& record) {
+    // The old build's menus go first: a lost window leaves them behind.
+    menus_ = BuiltMenus();
+    tree_ = buildMenuTree(record.menuText, openFolderTextOf(record));
+    built_.revision = record.revision;
+    menus_ = realizeMenuTree(tree_);
+    if (record.menuIcons) menus_.enableIcons(menuIconSize());
+}
+
+void PopupMenu::trackAt(POINT at) { TrackPopupMenuEx(menus_.root(), 0, at.x, at.y, window_, nullptr); }
+
+void PopupMenu::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    // A menu's icons load as it is about to open, the root's during the first tracking too.
+    if (message == WM_INITMENUPOPUP) {
+        menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_);
         return;
     }
-    HWND window = createPopupHost();
-    popup.host = window;
+    // Everything else only once the first tracking is over and the window is shown.
+    if (!attached_) return;
+    if (closeRequested_) {
+        endWindow(window);
+        return;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0) {
+            // Ids that lead to no line (a dialog's IDCANCEL, say) resolve to nothing.
+            const std::string command = resolveCommand(tree_, LOWORD(wParam), ProcessEnvironment());
+            if (!command.empty()) launchCommand(command);
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) endWindow(window);
+        break;
+    }
+}
+
+// An empty zero-size dialog with no title, controls or menu, owned by the host's window.
+HWND PopupMenu::createWindow(HWND owner) {
+    const std::vector<WORD> layout =
+        emptyDialogTemplate(WS_POPUP | DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE, 0, 0, 0, 0, 0, "");
+    attached_ = false;
+    return CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), owner,
+                                      popupWindowProc, reinterpret_cast<LPARAM>(this));
+}
+
+void PopupMenu::closeWindow() {
+    menus_ = BuiltMenus();
+    closeRequested_ = true;
+    SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // The window has ended itself by now, unless its procedure never saw the message.
+    if (IsWindow(window_)) endWindow(window_);
+    closeRequested_ = false;
+}
+
+void PopupMenu::show(int32_t id, const InstanceRecord& record, HWND owner) {
+    if (!menuIsCurrent(built_, id, record.revision)) {
+        built_ = MenuSource{id, record.revision};
+        if (windowAlive()) closeWindow();
+        menus_ = BuiltMenus();
+        tree_ = MenuTree();
+    }
+    // The pointer is read once: the window and the menu show at the same point.
+    const POINT at = pointer();
+    if (windowAlive()) {
+        SetWindowPos(window_, owner, at.x, at.y, 0, 0, 0);
+        trackAt(at);
+        return;
+    }
+    HWND window = createWindow(owner);
+    window_ = window;
     if (!window) return;
-    POINT at;
-    GetCursorPos(&at);
-    placeAt(window, at);
-    popupHostHandler(window, WM_INITDIALOG, 0, 0);
+    SetWindowPos(window, owner, at.x, at.y, 0, 0, 0);
+    buildFrom(record);
+    trackAt(at);
     // Tracking ran a nested message loop: the window may have been ended meanwhile.
-    if (popup.host != window || !IsWindow(window)) {
-        if (IsWindow(window)) endPopupWindow(window);
+    if (window_ != window || !IsWindow(window)) {
+        if (IsWindow(window)) endWindow(window);
         return;
     }
-    popupHostHandler(window, WM_SIZE, 0, 0);
-    popup.handlerAttached = true;
+    attached_ = true;
     ShowWindow(window, SW_SHOW);
 }
 
-void endPopupHost() {
-    PopupState& popup = popupState();
-    if (popupHostAlive()) endPopupWindow(popup.host);
-    popup.host = nullptr;
-}
-
-void releasePopupState() {
-    if (popupHostAlive()) endPopupWindow(popupState().host);
-    PopupState empty;
-    std::swap(popupState(), empty);
+void PopupMenu::end() {
+    if (windowAlive()) endWindow(window_);
+    window_ = nullptr;
 }
 
 } // namespace lauvik

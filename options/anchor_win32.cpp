@@ -1,7 +1,6 @@
 // The anchoring's geometry source on a real dialog: window rectangles measured and set in dialog units.
 #include "options/anchor.h"
 #include "options/dialog_win32.h"
-#include "options/options_state_win32.h"
 
 namespace lauvik {
 
@@ -77,9 +76,9 @@ struct DialogGeometry : GeometrySource {
 
 } // namespace
 
-void anchorControl(HWND dialog, int32_t id, const char* verb) {
+void anchorControl(AnchorState& anchoring, HWND dialog, int32_t id, const char* verb) {
     DialogGeometry geometry(dialog);
-    anchorControl(optionsState().anchoring, geometry, id, verb);
+    anchorControl(anchoring, geometry, id, verb);
 }
 
 } // namespace lauvik

@@ -3,12 +3,12 @@
 #include "options/generate_win32.h"
 
 #include "common/guarded_procedure.h"
+#include "common/win32/controls.h"
 #include "menu/generator_lister_win32.h"
 #include "menu/generator_win32.h"
 #include "options/control_ids.h"
-#include "options/dialog_win32.h"
 #include "options/progress_win32.h"
-#include "plugin/module_win32.h"
+#include "records/module_win32.h"
 
 #include <optional>
 #include <string>

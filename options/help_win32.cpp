@@ -1,11 +1,11 @@
 // Context help in an HTML Help text popup (or a popup of our own where HTML Help cannot show one), and the
 // shell's folder browser.
-#include "options/dialog_win32.h"
-#include "options/options_state_win32.h"
-#include "common/guarded_procedure.h"
-#include "plugin/module_win32.h"
+#include "options/help_win32.h"
 
-#include <ole2.h>
+#include "common/guarded_procedure.h"
+#include "common/win32/system.h"
+#include "records/module_win32.h"
+
 #include <shlobj.h>
 
 #include <string>
@@ -29,24 +29,16 @@ struct HelpPopupRecord {
 static_assert(sizeof(HelpPopupRecord) == 52, "HH_POPUP is 52 bytes");
 
 constexpr UINT displayTextPopup = 0x000E; // HH_DISPLAY_TEXT_POPUP
+constexpr UINT closeAll = 0x0012;         // HH_CLOSE_ALL
 constexpr COLORREF popupBackground = RGB(255, 255, 224);
 using HtmlHelpProc = HWND(WINAPI*)(HWND, const char*, UINT, DWORD_PTR);
 
 // HTML Help from the system folder only: a bare name would be searched for in the host's folder first, where
 // any file of that name would be loaded into the host.
 HMODULE loadSystemHtmlHelp() {
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, length) + "\\hhctrl.ocx";
-    return LoadLibraryA(path.c_str());
-}
-
-HtmlHelpProc htmlHelp() {
-    HMODULE& module = optionsState().help.htmlHelp;
-    if (!module) module = loadSystemHtmlHelp();
-    if (!module) return nullptr;
-    return reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
+    const std::string folder = systemFolder();
+    if (folder.empty()) return nullptr;
+    return LoadLibraryA((folder + "\\hhctrl.ocx").c_str());
 }
 
 // ---- Our own popup, for when HTML Help shows nothing ----
@@ -55,17 +47,55 @@ const char popupClass[] = "LauvikHelpPopup";
 constexpr int marginX = 8, marginY = 6; // the default margins
 constexpr int maxTextWidth = 320;
 
-HelpPopupState& popup() { return optionsState().help; }
-
-void closePopup() {
-    if (!popup().window || popup().closing) return;
-    popup().closing = true;
-    DestroyWindow(popup().window);
-}
-
 UINT textFormat() { return DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS; }
 
-LRESULT handlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return guardedProcedure(
+        [&] {
+            if (message == WM_NCCREATE) {
+                const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+                SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            }
+            if (auto* help = reinterpret_cast<HelpPopup*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+                return help->handleMessage(window, message, wParam, lParam);
+            return DefWindowProcA(window, message, wParam, lParam);
+        },
+        [&] { return DefWindowProcA(window, message, wParam, lParam); });
+}
+
+// The text's size in the popup's font, wrapped at maxTextWidth.
+SIZE measureText(const std::string& text) {
+    const WindowDc screen(nullptr);
+    const SelectedObject font(screen.get(), GetStockObject(DEFAULT_GUI_FONT));
+    RECT r = {0, 0, maxTextWidth, 0};
+    DrawTextA(screen.get(), text.c_str(), -1, &r, textFormat() | DT_CALCRECT);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
+HelpPopup::~HelpPopup() {
+    if (window_) {
+        closing_ = true;
+        DestroyWindow(window_);
+    }
+    window_ = nullptr;
+    if (classRegistered_) UnregisterClassA(popupClass, pluginModule());
+    // HTML Help's own popups go before its library does.
+    if (htmlHelp_) {
+        if (auto htmlHelpA = reinterpret_cast<HtmlHelpProc>(
+                reinterpret_cast<void*>(GetProcAddress(htmlHelp_.get(), "HtmlHelpA"))))
+            htmlHelpA(nullptr, nullptr, closeAll, 0);
+    }
+}
+
+void HelpPopup::closeOwnPopup() {
+    if (!window_ || closing_) return;
+    closing_ = true;
+    DestroyWindow(window_);
+}
+
+LRESULT HelpPopup::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
         const PaintScope paint(window);
@@ -77,7 +107,7 @@ LRESULT handlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         SetTextColor(paint.dc(), RGB(0, 0, 0));
         SetBkMode(paint.dc(), TRANSPARENT);
         InflateRect(&r, -marginX, -marginY);
-        DrawTextA(paint.dc(), popup().text.c_str(), -1, &r, textFormat());
+        DrawTextA(paint.dc(), text_.c_str(), -1, &r, textFormat());
         return 0;
     }
     case WM_ERASEBKGND: return 1;
@@ -90,63 +120,51 @@ LRESULT handlePopupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCMBUTTONDOWN:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    case WM_CANCELMODE: closePopup(); return 0;
+    case WM_CANCELMODE: closeOwnPopup(); return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window) closePopup();
+        if (reinterpret_cast<HWND>(lParam) != window) closeOwnPopup();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) closePopup();
+        if (LOWORD(wParam) == WA_INACTIVE) closeOwnPopup();
         return 0;
     case WM_NCDESTROY:
-        popup().window = nullptr;
-        popup().closing = false;
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        if (window == window_) {
+            window_ = nullptr;
+            closing_ = false;
+        }
         break;
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return guardedProcedure([&] { return handlePopupMessage(window, message, wParam, lParam); },
-                            [&] { return DefWindowProcA(window, message, wParam, lParam); });
-}
-
-bool registerPopupClass() {
-    bool& registered = popup().classRegistered;
-    if (registered) return true;
+bool HelpPopup::registerClass() {
+    if (classRegistered_) return true;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = popupWindowProc;
     wc.hInstance = pluginModule();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = popupClass;
-    registered = RegisterClassA(&wc) != 0;
-    return registered;
+    classRegistered_ = RegisterClassA(&wc) != 0;
+    return classRegistered_;
 }
 
-// The text's size in the popup's font, wrapped at maxTextWidth.
-SIZE measureText(const std::string& text) {
-    const WindowDc screen(nullptr);
-    const SelectedObject font(screen.get(), GetStockObject(DEFAULT_GUI_FONT));
-    RECT r = {0, 0, maxTextWidth, 0};
-    DrawTextA(screen.get(), text.c_str(), -1, &r, textFormat() | DT_CALCRECT);
-    return SIZE{r.right - r.left, r.bottom - r.top};
-}
-
-void showOwnPopup(const HelpPopupRecord& record) {
-    closePopup();
-    if (!record.pszText || record.pszText[0] == '\0') return; // the empty text shows nothing
-    if (!registerPopupClass()) return;
-    popup().text = record.pszText;
-    SIZE text = measureText(popup().text);
-    RECT frame = {0, 0, text.cx + 2 * marginX, text.cy + 2 * marginY};
+void HelpPopup::showOwnPopup(const char* text, POINT at) {
+    closeOwnPopup();
+    if (!text || text[0] == '\0') return; // the empty text shows nothing
+    if (!registerClass()) return;
+    text_ = text;
+    SIZE size = measureText(text_);
+    RECT frame = {0, 0, size.cx + 2 * marginX, size.cy + 2 * marginY};
     const DWORD style = WS_POPUP | WS_BORDER, exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     // Its top centre at the given point, kept on the monitor's working area where that does not move the point.
-    int x = record.pt.x - width / 2, y = record.pt.y;
+    int x = at.x - width / 2, y = at.y;
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromPoint(record.pt, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    if (GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT& work = monitor.rcWork;
         if (x + width > work.right) x = work.right - width;
         if (x < work.left) x = work.left;
@@ -154,8 +172,8 @@ void showOwnPopup(const HelpPopupRecord& record) {
         if (y < work.top) y = work.top;
     }
     HWND window = CreateWindowExA(exStyle, popupClass, "", style, x, y, width, height, GetActiveWindow(), nullptr,
-                                  pluginModule(), nullptr);
-    popup().window = window;
+                                  pluginModule(), this);
+    window_ = window;
     if (!window) return;
     ShowWindow(window, SW_SHOW);
     SetFocus(window);
@@ -163,9 +181,7 @@ void showOwnPopup(const HelpPopupRecord& record) {
     UpdateWindow(window);
 }
 
-} // namespace
-
-void showHelpPopup(const char* text) {
+void HelpPopup::show(const char* text) {
     POINT cursor = {};
     GetCursorPos(&cursor);
     HWND under = WindowFromPoint(cursor);
@@ -181,27 +197,23 @@ void showHelpPopup(const char* text) {
     record.rcMargins = RECT{-1, -1, -1, -1};
     record.pszFont = nullptr;
 
-    HWND shown = nullptr;
-    if (HtmlHelpProc show = htmlHelp())
-        shown = show(under, nullptr, displayTextPopup, reinterpret_cast<DWORD_PTR>(&record));
-    // Wine's HTML Help (and a system without it) shows nothing: put up the same text ourselves.
-    if (!shown) showOwnPopup(record);
-}
-
-void releaseHelpPopup() {
-    HelpPopupState& state = popup();
-    if (state.window) {
-        state.closing = true;
-        DestroyWindow(state.window);
+    if (!htmlHelpTried_) {
+        htmlHelpTried_ = true;
+        htmlHelp_.reset(loadSystemHtmlHelp());
     }
-    state.window = nullptr;
-    state.closing = false;
-    state.text.clear();
-    if (state.classRegistered) UnregisterClassA(popupClass, pluginModule());
-    state.classRegistered = false;
+    HWND shown = nullptr;
+    if (htmlHelp_) {
+        if (auto htmlHelpA = reinterpret_cast<HtmlHelpProc>(
+                reinterpret_cast<void*>(GetProcAddress(htmlHelp_.get(), "HtmlHelpA"))))
+            shown = htmlHelpA(under, nullptr, displayTextPopup, reinterpret_cast<DWORD_PTR>(&record));
+    }
+    // Wine's HTML Help (and a system without it) shows nothing: put up the same text ourselves.
+    if (!shown) showOwnPopup(text, record.pt);
 }
 
 // ---- Folder browser ----
+
+namespace {
 
 int CALLBACK browseCallback(HWND window, UINT message, LPARAM, LPARAM lpData) {
     return guardedProcedure(
@@ -211,6 +223,8 @@ int CALLBACK browseCallback(HWND window, UINT message, LPARAM, LPARAM lpData) {
         },
         [] { return 0; });
 }
+
+} // namespace
 
 std::string browseForFolder(HWND owner, const char* title, const char* startFolder, int32_t includeFiles) {
     BROWSEINFOA info = {};
@@ -225,8 +239,8 @@ std::string browseForFolder(HWND owner, const char* title, const char* startFold
     info.lParam = reinterpret_cast<LPARAM>(startFolder);
     info.iImage = 0;
 
-    // The new-style browser needs OLE on this thread; every successful OleInitialize is balanced.
-    const HRESULT ole = OleInitialize(nullptr);
+    // The new-style browser needs OLE on this thread.
+    const OleApartment ole;
     std::string result;
     if (LPITEMIDLIST list = SHBrowseForFolderA(&info)) {
         char path[MAX_PATH] = {};
@@ -236,7 +250,6 @@ std::string browseForFolder(HWND owner, const char* title, const char* startFold
         }
         CoTaskMemFree(list);
     }
-    if (SUCCEEDED(ole)) OleUninitialize();
     return result;
 }
 

@@ -1,15 +1,17 @@
 // The options dialog: input_configure's resizable, always-on-top dialog for one instance's menu text and
 // open-folder caption, built from an in-memory template and run in a message loop of its own.
 #include "options/options_win32.h"
-#include "options/dialog_win32.h"
+
+#include "common/guarded_procedure.h"
+#include "common/win32/controls.h"
+#include "common/win32/dialog_template.h"
 #include "options/control_ids.h"
+#include "options/dialog_win32.h"
+#include "options/editing.h"
 #include "options/font_height.h"
 #include "options/generate_win32.h"
-#include "options/options_state_win32.h"
-#include "common/guarded_procedure.h"
 #include "options/sample_menu.h"
-#include "plugin/dialog_template_win32.h"
-#include "plugin/module_win32.h"
+#include "records/module_win32.h"
 
 #include <string>
 #include <vector>
@@ -22,16 +24,6 @@ constexpr DWORD dialogStyle = 0x94CC28D4 & ~WS_VISIBLE;
 constexpr DWORD dialogExStyle = 0x00010108;
 constexpr int templateX = 152, templateY = 118, templateWidth = 340, templateHeight = 325;
 
-
-struct ControlRow {
-    int32_t id;
-    const char* className;
-    DWORD style;
-    DWORD exStyle;
-    const char* text;
-    int x, y, width, height;
-    int fontPoints;
-};
 
 // In creation (and tab) order; the size grip comes last, once the fonts are set.
 const ControlRow controlRows[] = {
@@ -60,81 +52,62 @@ const AnchorCall sizeCalls[] = {
     {"Move-V", okButton},     {"Move-V", sizeGrip},      {"Move-H", sizeGrip},      {"Repaint", 0},
 };
 
+constexpr int32_t editBoxLimit = 5000000; // characters each text box takes
+
 // Should anything throw while the dialog is being built, the half-built window goes (before its fonts).
 class DialogWindowGuard {
 public:
-    explicit DialogWindowGuard(HWND dialog) : dialog_(dialog) {}
+    DialogWindowGuard(OptionsOpening& opening, HWND dialog) : opening_(opening), dialog_(dialog) {}
     ~DialogWindowGuard() {
-        optionsState().opening.routedDialog = nullptr;
+        opening_.routedDialog = nullptr;
         if (IsWindow(dialog_)) DestroyWindow(dialog_);
     }
     DialogWindowGuard(const DialogWindowGuard&) = delete;
     DialogWindowGuard& operator=(const DialogWindowGuard&) = delete;
 
 private:
+    OptionsOpening& opening_;
     HWND dialog_;
 };
 
-HWND createControl(HWND dialog, const char* className, DWORD style, DWORD exStyle, const char* text, int32_t id,
-                   int x, int y, int width, int height) {
-    // Position and size are mapped each on its own, as the system does for a dialog template's items: mapping
-    // the right and bottom edges instead can make a control one unit taller or wider than its row.
-    RECT r = {x, y, width, height};
-    MapDialogRect(dialog, &r);
-    return CreateWindowExA(exStyle, className, text, style, r.left, r.top, r.right, r.bottom, dialog,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), pluginModule(), nullptr);
-}
-
-void endOptionsDialog(HWND dialog, int32_t value) {
-    OptionsOpening& opening = optionsState().opening;
+void endOptionsDialog(OptionsOpening& opening, HWND dialog, int32_t value) {
     EnableWindow(opening.owner, TRUE);
     opening.endValue = value;
     DestroyWindow(dialog);
 }
 
 // The dialog's window position relative to its owner's client area, in dialog units.
-void rememberDialogPosition(HWND dialog) {
+void rememberDialogPosition(OptionsState& state, HWND dialog) {
     RECT r;
     if (!GetWindowRect(dialog, &r)) return;
     POINT corner = {r.left, r.top};
     ScreenToClient(reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, GWLP_HWNDPARENT)), &corner);
     POINT units = dialogUnitsFromPixels(dialog, corner.x, corner.y);
-    optionsState().lastDialogX = units.x;
-    optionsState().lastDialogY = units.y;
+    state.lastDialogX = units.x;
+    state.lastDialogY = units.y;
 }
 
-void initDialog(HWND dialog) {
-    const int32_t editedInstance = optionsState().opening.editedInstance;
+void initDialog(OptionsOpening& opening, HWND dialog) {
     const std::string sample = sampleMenuText();
-    SendMessageA(GetDlgItem(dialog, topBox), EM_SETLIMITTEXT, 5000000, 0);
-    SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, 5000000, 0);
+    SendMessageA(GetDlgItem(dialog, topBox), EM_SETLIMITTEXT, editBoxLimit, 0);
+    SendMessageA(GetDlgItem(dialog, bottomBox), EM_SETLIMITTEXT, editBoxLimit, 0);
     SetWindowTextA(GetDlgItem(dialog, topBox), sample.c_str());
-    if (pluginState().instances.isInstanceId(editedInstance)) {
-        InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
-        record.menuText = decodeLineBreaks(record.menuText);
-        SetWindowTextA(GetDlgItem(dialog, bottomBox), record.menuText.c_str());
-    }
     SetWindowTextA(GetDlgItem(dialog, fileTypesBox), "exe|txt|jpg");
-    if (pluginState().instances.isInstanceId(editedInstance)) {
-        InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
-        if (record.openFolderText[0] == '\0') storeOpenFolderText(record, "Open Folder");
-        SetWindowTextA(GetDlgItem(dialog, captionBox), openFolderTextOf(record).c_str());
+    if (opening.record) {
+        const EditedTexts texts = openRecordForEditing(*opening.record);
+        SetWindowTextA(GetDlgItem(dialog, bottomBox), texts.menuText.c_str());
+        SetWindowTextA(GetDlgItem(dialog, captionBox), texts.caption.c_str());
     }
     EnableWindow(GetDlgItem(dialog, fileTypesBox), FALSE);
 }
 
-void storeEdits(HWND dialog) {
-    const int32_t editedInstance = optionsState().opening.editedInstance;
-    const std::string menu = windowText(GetDlgItem(dialog, bottomBox));
-    const std::string caption = windowText(GetDlgItem(dialog, captionBox));
-    // Reached afresh: the host may have added instances (and moved the table) while the dialog was open.
-    if (!pluginState().instances.isInstanceId(editedInstance)) return;
-    InstanceRecord& record = pluginState().instances.recordForWrite(editedInstance);
-    record.menuText = menu;
-    storeOpenFolderText(record, caption);
+void storeEdits(OptionsOpening& opening, HWND dialog) {
+    if (!opening.record) return;
+    storeEditedTexts(*opening.record,
+                     EditedTexts{windowText(GetDlgItem(dialog, bottomBox)), windowText(GetDlgItem(dialog, captionBox))});
 }
 
-void command(HWND dialog, int32_t id, int32_t code) {
+void command(OptionsState& state, HWND dialog, int32_t id, int32_t code) {
     const bool pressed = code == 0 || code == 1; // BN_CLICKED, or an accelerator
     switch (id) {
     case fileTypesCheck:
@@ -153,12 +126,12 @@ void command(HWND dialog, int32_t id, int32_t code) {
         break;
     case IDCANCEL:
     case cancelButton:
-        if (pressed) endOptionsDialog(dialog, 0);
+        if (pressed) endOptionsDialog(state.opening, dialog, 0);
         break;
     case okButton:
         if (pressed) {
-            storeEdits(dialog);
-            endOptionsDialog(dialog, 1);
+            storeEdits(state.opening, dialog);
+            endOptionsDialog(state.opening, dialog, 1);
         }
         break;
     default: break;
@@ -166,14 +139,6 @@ void command(HWND dialog, int32_t id, int32_t code) {
 }
 
 } // namespace
-
-std::string windowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return std::string();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
 
 Font makeArialFont(int points) {
     HDC screen = GetDC(nullptr);
@@ -187,16 +152,16 @@ Font makeArialFont(int points) {
     return Font(CreateFontIndirectA(&font));
 }
 
-INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    rememberDialogPosition(dialog);
+INT_PTR optionsDialogHandler(OptionsState& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    rememberDialogPosition(state, dialog);
     switch (message) {
-    case WM_INITDIALOG: initDialog(dialog); return 0;
+    case WM_INITDIALOG: initDialog(state.opening, dialog); return 0;
     case WM_SIZE:
-        for (const AnchorCall& call : sizeCalls) anchorControl(dialog, call.id, call.verb);
+        for (const AnchorCall& call : sizeCalls) anchorControl(state.anchoring, dialog, call.id, call.verb);
         return 0;
     case WM_GETMINMAXINFO: {
-        int32_t& minTrackWidth = optionsState().minTrackWidth;
-        int32_t& minTrackHeight = optionsState().minTrackHeight;
+        int32_t& minTrackWidth = state.minTrackWidth;
+        int32_t& minTrackHeight = state.minTrackHeight;
         if (minTrackWidth == 0 || minTrackHeight == 0) {
             RECT r;
             if (GetWindowRect(dialog, &r)) {
@@ -213,7 +178,7 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case WM_NCACTIVATE: {
-        HWND& savedFocus = optionsState().savedFocus;
+        HWND& savedFocus = state.savedFocus;
         if (wParam == 0) {
             savedFocus = GetFocus();
         } else if (savedFocus) {
@@ -225,54 +190,59 @@ INT_PTR optionsDialogHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_HELP: {
         const auto* help = reinterpret_cast<const HELPINFO*>(lParam);
         const int id = help ? help->iCtrlId : 0;
-        showHelpPopup(id == cancelButton ? "Discard any changes and exit."
+        state.help.show(id == cancelButton ? "Discard any changes and exit."
                       : id == okButton   ? "Save the settings and exit."
                                          : "");
         return 1;
     }
-    case WM_COMMAND: command(dialog, LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_COMMAND: command(state, dialog, LOWORD(wParam), HIWORD(wParam)); return 0;
     default: return 0;
     }
 }
 
 namespace {
 
-INT_PTR routeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (dialog != optionsState().opening.routedDialog) return FALSE; // still being built: the standard processing only
-    const INT_PTR result = optionsDialogHandler(dialog, message, wParam, lParam);
+INT_PTR routeMessage(OptionsState& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (dialog != state.opening.routedDialog) return FALSE; // still being built: the standard processing only
+    const INT_PTR result = optionsDialogHandler(state, dialog, message, wParam, lParam);
     if (result != 0) {
         if (GetWindowLongPtrA(dialog, DWLP_MSGRESULT) == 0) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
         return result;
     }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
-        endOptionsDialog(dialog, 0);
+        endOptionsDialog(state.opening, dialog, 0);
         return TRUE;
     }
     return FALSE;
 }
 
 INT_PTR CALLBACK optionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return guardedProcedure([&] { return routeMessage(dialog, message, wParam, lParam); },
-                            [] { return static_cast<INT_PTR>(FALSE); });
+    return guardedProcedure(
+        [&]() -> INT_PTR {
+            if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            auto* state = reinterpret_cast<OptionsState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            return state ? routeMessage(*state, dialog, message, wParam, lParam) : FALSE;
+        },
+        [] { return static_cast<INT_PTR>(FALSE); });
 }
 
 } // namespace
 
-int32_t runOptionsDialog(HWND owner) {
-    OptionsState& state = optionsState();
-    state.opening = OptionsOpening{pluginState().currentInstance, owner, nullptr, 0};
+int32_t runOptionsDialog(OptionsState& state, HWND owner) {
+    state.opening.owner = owner;
+    state.opening.routedDialog = nullptr;
+    state.opening.endValue = 0;
 
     Font font8, font9, font10; // deleted once the dialog window is gone
     const std::vector<WORD> layout = emptyDialogTemplate(dialogStyle, dialogExStyle, templateX, templateY,
                                                          templateWidth, templateHeight, "Lauvik Options");
     HWND dialog = CreateDialogIndirectParamA(pluginModule(), reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()),
-                                             owner, optionsDialogProc, 0);
+                                             owner, optionsDialogProc, reinterpret_cast<LPARAM>(&state));
     if (!dialog) return 0;
-    const DialogWindowGuard guard(dialog);
+    const DialogWindowGuard guard(state.opening, dialog);
 
     for (const ControlRow& row : controlRows) {
-        createControl(dialog, row.className, row.style, row.exStyle, row.text, row.id, row.x, row.y, row.width,
-                      row.height);
+        createControl(dialog, pluginModule(), row);
         if (row.id == okButton) SendMessageA(dialog, DM_SETDEFID, okButton, 0);
     }
 
@@ -288,7 +258,8 @@ int32_t runOptionsDialog(HWND owner) {
     RECT client;
     GetClientRect(dialog, &client);
     const POINT clientUnits = dialogUnitsFromPixels(dialog, client.right, client.bottom);
-    createControl(dialog, "SCROLLBAR", sizeGripStyle, 0, "", sizeGrip, 0, 0, clientUnits.x, clientUnits.y);
+    createControl(dialog, pluginModule(),
+                  ControlRow{sizeGrip, "SCROLLBAR", sizeGripStyle, 0, "", 0, 0, clientUnits.x, clientUnits.y, 0});
 
     if (state.lastDialogX > 0 && state.lastDialogY > 0) {
         POINT position = pixelsFromDialogUnits(dialog, state.lastDialogX, state.lastDialogY);
@@ -299,9 +270,9 @@ int32_t runOptionsDialog(HWND owner) {
     }
 
     state.optionsDialog = dialog;
-    optionsDialogHandler(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
+    optionsDialogHandler(state, dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
     GetClientRect(dialog, &client);
-    optionsDialogHandler(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    optionsDialogHandler(state, dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     state.opening.routedDialog = dialog;
     ShowWindow(dialog, SW_SHOW);
 
@@ -327,13 +298,14 @@ int32_t runOptionsDialog(HWND owner) {
     return state.opening.endValue;
 }
 
-void configureInstance(int32_t id) {
-    if (HWND open = optionsState().optionsDialog) {
+void OptionsDialog::configure(InstanceRecord& record, HWND owner) {
+    if (HWND open = state_.optionsDialog) {
         RECT r;
         if (GetWindowRect(open, &r) && r.bottom != r.top) return; // open already: left as it is
     }
-    pluginState().currentInstance = id;
-    runOptionsDialog(pluginState().hostWindow);
+    state_.opening.record = &record;
+    runOptionsDialog(state_, owner);
+    state_.opening.record = nullptr;
 }
 
 } // namespace lauvik

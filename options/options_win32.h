@@ -1,14 +1,27 @@
-// The options dialog of an instance, as the entry points open and release it.
+// The options dialog of an instance, as the entry points open it.
 #pragma once
 
-#include <cstdint>
+#include "options/options_state_win32.h"
+#include "records/instance_table.h"
+
+#include <windows.h>
 
 namespace lauvik {
 
-// The body of input_configure: opens the options dialog for the instance and returns once it is closed;
-// returns at once when the dialog is already open.
-void configureInstance(int32_t id);
-// Unload: the dialog's remembered state and the help popup are released.
-void releaseOptionsState();
+// The options part: one dialog at a time, and what it remembers between openings. Lives from load to
+// unload; ending it closes its help popup and frees HTML Help.
+class OptionsDialog {
+public:
+    OptionsDialog() = default;
+    OptionsDialog(const OptionsDialog&) = delete;
+    OptionsDialog& operator=(const OptionsDialog&) = delete;
+
+    // The body of input_configure: opens the dialog on `record` (the meter's), owned by `owner`, and returns
+    // once it is closed; returns at once when the dialog is already open.
+    void configure(InstanceRecord& record, HWND owner);
+
+private:
+    OptionsState state_;
+};
 
 } // namespace lauvik

@@ -3,7 +3,8 @@
 #include "options/progress_win32.h"
 
 #include "common/guarded_procedure.h"
-#include "plugin/dialog_template_win32.h"
+#include "common/win32/controls.h"
+#include "common/win32/dialog_template.h"
 
 #include <string>
 #include <vector>
@@ -18,25 +19,18 @@ constexpr int countsLabel = 101;
 constexpr DWORD windowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr short windowWidth = 240, windowHeight = 58; // dialog units
 
-struct ControlRow {
-    int id;
-    const char* className;
-    DWORD style;
-    const char* text;
-    int x, y, width, height;
-};
-
 const ControlRow controlRows[] = {
     // Shortened in the middle by the static control itself, keeping the last folder name whole.
-    {folderLabel, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, "", 7, 7,
-     226, 9},
-    {countsLabel, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, "", 7, 19, 226, 9},
-    {IDCANCEL, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "Cancel", 95, 37, 50, 14},
+    {folderLabel, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 0, "", 7, 7,
+     226, 9, 0},
+    {countsLabel, "STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, "", 7, 19, 226, 9, 0},
+    {IDCANCEL, "BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, "Cancel", 95, 37, 50, 14, 0},
 };
 
-constexpr DWORD clockEvery = 16; // entries between two readings of the clock
-constexpr DWORD lookEveryMs = 20;     // between two looks at the window's messages
-constexpr DWORD drawEveryMs = 100;    // between two changes of what the window shows
+class TickClock : public MillisecondClock {
+public:
+    uint32_t now() override { return GetTickCount(); }
+};
 
 GenerateProgress* progressOf(HWND window) {
     return reinterpret_cast<GenerateProgress*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -78,26 +72,17 @@ std::string countsText(const WalkCounts& counts) {
 } // namespace
 
 GenerateProgress::GenerateProgress(HWND owner, HINSTANCE module, DWORD showAfterMs)
-    : owner_(owner), module_(module), started_(GetTickCount()), showAfter_(showAfterMs) {}
+    : owner_(owner), module_(module), schedule_(GetTickCount(), showAfterMs) {}
 
 GenerateProgress::~GenerateProgress() { close(); }
 
 bool GenerateProgress::proceed(const WalkCounts& counts, const std::string& folderPart) {
-    // Most entries cost a count and a compare: the clock is read every so many entries only.
-    if (++entries_ % clockEvery != 0 || cancelled_) return !cancelled_;
-    const DWORD now = GetTickCount();
-    if (!opened_) {
-        if (now - started_ < showAfter_) return true;
-        open();
-        lastLook_ = now;
-        show(counts, folderPart);
-        handleOwnMessages();
-        return !cancelled_;
-    }
-    if (!window_ || now - lastLook_ < lookEveryMs) return !cancelled_;
-    lastLook_ = now;
-    if (now - lastDrawn_ >= drawEveryMs) show(counts, folderPart);
-    handleOwnMessages();
+    if (cancelled_) return false;
+    TickClock clock;
+    const ProgressStep step = schedule_.afterEntry(clock, window_ != nullptr);
+    if (step.open) open();
+    if (step.draw) show(counts, folderPart);
+    if (step.look) handleOwnMessages();
     return !cancelled_;
 }
 
@@ -107,21 +92,14 @@ bool GenerateProgress::walkEnded(const WalkCounts&) {
 }
 
 void GenerateProgress::open() {
-    opened_ = true;
     const std::vector<WORD> layout =
         emptyDialogTemplate(windowStyle, 0, 0, 0, windowWidth, windowHeight, "Lauvik - Generating");
     window_ = CreateDialogIndirectParamA(module_, reinterpret_cast<LPCDLGTEMPLATEA>(layout.data()), owner_,
                                          progressProc, reinterpret_cast<LPARAM>(this));
     if (!window_) return; // the walk goes on without a window, as a short one does
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(window_, WM_GETFONT, 0, 0));
-    for (const ControlRow& row : controlRows) {
-        RECT r = {row.x, row.y, row.width, row.height};
-        MapDialogRect(window_, &r);
-        HWND control = CreateWindowExA(0, row.className, row.text, row.style, r.left, r.top, r.right, r.bottom,
-                                       window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), module_,
-                                       nullptr);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    }
+    for (const ControlRow& row : controlRows)
+        SendMessageA(createControl(window_, module_, row), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     // Centred on the options dialog.
     RECT ownerRect, own;
     if (GetWindowRect(owner_, &ownerRect) && GetWindowRect(window_, &own)) {
@@ -135,7 +113,6 @@ void GenerateProgress::open() {
 
 void GenerateProgress::show(const WalkCounts& counts, const std::string& folderPart) {
     if (!window_) return;
-    lastDrawn_ = GetTickCount();
     // The folder as the user typed such paths: without the separator that ends the folder part.
     const bool separator = folderPart.size() > 1 && folderPart.back() == '\\';
     SetDlgItemTextA(window_, folderLabel, folderPart.substr(0, folderPart.size() - (separator ? 1 : 0)).c_str());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "menu/generator.h"
+#include "options/progress_schedule.h"
 
 #include <windows.h>
 
@@ -36,12 +37,7 @@ private:
 
     HWND owner_;
     HINSTANCE module_;
-    DWORD started_;
-    DWORD showAfter_;
-    DWORD lastLook_ = 0;  // when the clock was last read with the window up
-    DWORD lastDrawn_ = 0; // when the texts were last set
-    unsigned entries_ = 0;
-    bool opened_ = false; // the window was made once (it may have failed or gone since)
+    ProgressSchedule schedule_;
     bool cancelled_ = false;
     HWND window_ = nullptr;
 };

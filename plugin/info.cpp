@@ -15,7 +15,7 @@ const char* fixedInfoText(int number) {
     case 1: return "ebrel";
     case 2: return LAUVIK_VERSION_TEXT;
     case 3: return "February 20 2005";
-    case 4: return nullptr;
+    case todayInfoNumber: return nullptr;
     case 5: return "https://lauvik.example.org/";
     case 6: return "ebrel@example.org";
     default: return "";

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/text.h"
-#include "plugin/profile_store.h"
+#include "records/profile_store.h"
 
 #include <algorithm>
 #include <string>

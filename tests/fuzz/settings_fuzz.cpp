@@ -5,7 +5,7 @@
 // how far short of it the padding stops), a byte whose bit 7 asks for an earlier save of a two-chunk text into
 // the section and whose bits 0-6 give the caption's length, the caption's bytes, then the menu text up to the
 // first NUL byte; after that NUL, the section's lines as they stood in the file before (see sectionOf).
-#include "plugin/settings.h"
+#include "records/settings.h"
 #include "tests/common/memory_profile_store.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -1,6 +1,6 @@
 // The instance table, the caption store rule, pastemeter's copy and getinfo's texts.
 #include "plugin/info.h"
-#include "plugin/instance_table.h"
+#include "records/instance_table.h"
 
 #include <gtest/gtest.h>
 

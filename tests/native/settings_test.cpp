@@ -1,5 +1,5 @@
 // Saving and loading an instance's settings against an in-memory INI section.
-#include "plugin/settings.h"
+#include "records/settings.h"
 #include "common/text.h"
 #include "tests/common/memory_profile_store.h"
 

@@ -1,7 +1,7 @@
 // An instance's settings in the host's INI file, through the private-profile functions.
 #pragma once
 
-#include "plugin/instance_table.h"
+#include "records/instance_table.h"
 
 namespace lauvik {
 

@@ -1,8 +1,8 @@
 // An instance's menu text and folder caption in one section of the host's INI file: keys, escape, chunks.
 #pragma once
 
-#include "plugin/instance_table.h"
-#include "plugin/profile_store.h"
+#include "records/instance_table.h"
+#include "records/profile_store.h"
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,5 @@
 // The instance table and the record operations that every subsystem uses.
-#include "plugin/instance_table.h"
+#include "records/instance_table.h"
 
 #include <cstring>
 
@@ -32,6 +32,17 @@ void InstanceTable::pasteInstance(int32_t source, int32_t target) {
     const uint64_t revision = to.revision;
     to = record(source);
     to.revision = revision;
+}
+
+bool replaceRecordTexts(InstanceRecord& record, const std::string& menuText, const std::string& caption) {
+    InstanceRecord stored;
+    std::memcpy(stored.openFolderText, record.openFolderText, sizeof stored.openFolderText);
+    storeOpenFolderText(stored, caption);
+    if (menuText == record.menuText && openFolderTextOf(stored) == openFolderTextOf(record)) return false;
+    record.menuText = menuText;
+    std::memcpy(record.openFolderText, stored.openFolderText, sizeof record.openFolderText);
+    ++record.revision;
+    return true;
 }
 
 std::string decodeLineBreaks(const std::string& text) {

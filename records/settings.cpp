@@ -1,5 +1,5 @@
 // Loading and saving an instance's settings through a profile store: escape, chunks, join, decode.
-#include "plugin/settings.h"
+#include "records/settings.h"
 
 #include "common/text.h"
 

@@ -1,7 +1,7 @@
 // Settings in the host's INI file: the private-profile functions as the settings code's profile store.
-#include "plugin/settings_win32.h"
+#include "records/settings_win32.h"
 
-#include "plugin/settings.h"
+#include "records/settings.h"
 
 #include <windows.h>
 
