@@ -2,6 +2,7 @@
 // choose an entry while it is tracked, and the shell starts a recording program of the tests' own.
 #include "lauvik_api.h"
 #include "menu_session_win32.h"
+#include "options_driver.h"
 #include "options/sample_menu.h"
 #include "tests/common/sample_tree.h"
 
@@ -236,6 +237,41 @@ TEST_F(Popup, SameInstanceReusesItsMenuUntilItsRecordChanges) {
     showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Second"});
     EXPECT_FALSE(IsMenu(twoRoot)) << "another instance in between rebuilds";
+}
+
+TEST_F(Popup, TheOptionsDialogChangesTheMenuOnlyWhenItsTextsChange) {
+    setMenu(one, "First=a.exe");
+    showMenu(one, {VK_ESCAPE});
+    const HMENU built = visit.root;
+    ASSERT_NE(built, nullptr);
+
+    using options_driver::press;
+    // Cancel, and OK with nothing edited: the record is as it was, so the same menu is tracked again.
+    for (int button : {1007 /* OK */, 1006 /* Cancel */}) {
+        SCOPED_TRACE(button);
+        options_driver::configure(api, one, {press(button)});
+        // The X server's focus events for the closed dialog arrive a little later; Wine turns them into a
+        // WM_CANCELMODE for the foreground window, which would end a menu tracked at once. A user's next
+        // click comes long after them.
+        pumpMessages(200);
+        visit = MenuVisit();
+        showMenu(one, {VK_ESCAPE});
+        EXPECT_EQ(visit.root, built) << "no rebuild after the dialog changed nothing";
+        EXPECT_TRUE(IsMenu(built));
+    }
+
+    // An edit does reach the next click.
+    options_driver::configure(api, one, {[](HWND dialog) {
+                                             if (!dialog) return false;
+                                             options_driver::setItemText(dialog, 1009, "Edited=e.exe");
+                                             return true;
+                                         },
+                                         press(1007)});
+    pumpMessages(200);
+    visit = MenuVisit();
+    showMenu(one, {VK_ESCAPE});
+    EXPECT_EQ(visit.rootCaptions, std::vector<std::string>{"Edited"});
+    EXPECT_FALSE(IsMenu(built));
 }
 
 BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
