@@ -31,7 +31,7 @@ bool rowInReach(const AnchorState& state, int32_t row) {
 
 void anchorOneControl(AnchorState& state, GeometrySource& geometry, int32_t id, Verb verb) {
     if (!rowInReach(state, state.anchorRow)) return; // more than maxRows calls in one pass, or no recording yet
-    const bool recording = state.anchorReplay == 0;
+    const bool recording = !state.anchorReplay;
     if (recording) {
         if (state.rowCount < state.anchorRow) state.rowCount = state.anchorRow; // rows skipped on the way hold zeros
         state.rows[static_cast<size_t>(state.anchorRow - 1)].controlId = id;
@@ -75,10 +75,10 @@ void anchorControl(AnchorState& state, GeometrySource& geometry, int32_t id, con
         state.anchorRow = 0;
         if (state.anchorBaseWidth == 0) {
             geometry.dialogSize(state.anchorBaseWidth, state.anchorBaseHeight);
-            state.anchorReplay = 0;
+            state.anchorReplay = false;
             state.recordingStarted = true; // rows already recorded stay as they are
         } else {
-            state.anchorReplay = 1;
+            state.anchorReplay = true;
         }
         break;
     case Verb::moveV:

@@ -42,7 +42,7 @@ struct AnchorState {
     int32_t anchorBaseWidth = 0, anchorBaseHeight = 0; // the dialog's size at the first "INITIALIZE"
     int32_t anchorWidth = 0, anchorHeight = 0;         // its size at the start of the latest call
     int32_t anchorRow = 0;                              // 1-based number of the row the next verb uses
-    int32_t anchorReplay = 0;                           // 0 while recording, 1 on every later pass
+    bool anchorReplay = false;                          // false while recording, true on every later pass
     bool recordingStarted = false;                      // an "INITIALIZE" has been seen
     // Rows 1 to rowCount of the recording; a row that a verb was not recorded for holds zeros.
     std::array<AnchorRow, maxRows> rows{};

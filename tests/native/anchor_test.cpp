@@ -87,7 +87,7 @@ TEST_F(Anchoring, RecordingPassMovesNothingAndFillsTheRows) {
     EXPECT_EQ(dialog.controls, optionsControls);
     EXPECT_EQ(state.anchorBaseWidth, 346);
     EXPECT_EQ(state.anchorBaseHeight, 343);
-    EXPECT_EQ(state.anchorReplay, 0);
+    EXPECT_FALSE(state.anchorReplay);
     EXPECT_EQ(state.anchorRow, 1);
 
     struct Row { int32_t row, id, a, b; };
@@ -118,7 +118,7 @@ TEST_F(Anchoring, GrowAndShrinkFollowTheEdges) {
         dialog.width = 346 + c.dw;
         dialog.height = 343 + c.dh;
         runPass(optionsPass);
-        EXPECT_EQ(state.anchorReplay, 1);
+        EXPECT_TRUE(state.anchorReplay);
         const std::map<int32_t, Box> expected = {
             {1005, {16, 9, 221 + c.dw, 13}},
             {1003, {241 + c.dw, 10, 16, 13}},
