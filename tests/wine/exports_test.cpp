@@ -1,5 +1,6 @@
 // The real Lauvik.dll through its exports: kinds, texts, ids, message 39999, pastemeter, version resource.
 #include "lauvik_api.h"
+#include "menu_session_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,47 @@ TEST_F(Exports, ForeignIdsDoNothing) {
         EXPECT_EQ(api.input_load_settings(id, "C:\\none.ini", "x"), 0);
         EXPECT_EQ(api.input_save_settings(id, "C:\\none.ini", "x"), 0);
     }
+}
+
+HMENU shownRoot = nullptr;
+
+// Escapes the menu once it shows, from inside the tracking loop.
+VOID CALLBACK escapeMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (HWND menu = shownMenuWindow()) {
+        KillTimer(nullptr, timer);
+        shownRoot = reinterpret_cast<HMENU>(SendMessageA(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        pressKeys(menu, {VK_ESCAPE});
+    }
+}
+
+BOOL CALLBACK findZeroSizeDialog(HWND window, LPARAM found) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(Exports, UnloadingEndsThePopupWindowAndItsMenus) {
+    const int32_t id = api.dllstartup(host, 0);
+    loadMenuText(api, id, "A=a.exe\r\n<Sub>\r\nB=b.exe\r\n</Sub>", tempFile("lauvik_exports_unload.ini"));
+    SetCursorPos(300, 200);
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, escapeMenu);
+    api.action(id);
+    KillTimer(nullptr, timer);
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findZeroSizeDialog, reinterpret_cast<LPARAM>(&popup));
+    ASSERT_NE(popup, nullptr) << "the popup window stays between clicks";
+    ASSERT_TRUE(IsMenu(shownRoot));
+    api.unload();
+    EXPECT_FALSE(IsWindow(popup)) << "the popup window outlived the library";
+    EXPECT_FALSE(IsMenu(shownRoot)) << "the menus outlived the library";
+    pumpMessages(50); // nothing of the library's may be called any more
+    DeleteFileA(tempFile("lauvik_exports_unload.ini").c_str());
 }
 
 TEST(VersionResource, StringsReadBack) {

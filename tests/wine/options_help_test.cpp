@@ -149,3 +149,48 @@ TEST_F(OptionsHelp, OkCancelAndOtherControlsHandTheSystemsHtmlHelpTheirTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionsHelp, UnloadingTheLibraryClosesHtmlHelpsPopupsAndFreesIt) {
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            EXPECT_EQ(sendHelp(dialog, 1007), 1);
+            return true;
+        },
+        press(1006),
+    };
+    configure(api, 1, steps);
+    ASSERT_NE(GetModuleHandleA("hhctrl.ocx"), nullptr) << "help did not load HTML Help";
+    api.unload();
+    EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr) << "HTML Help stayed loaded after the library went";
+    const std::vector<std::string> lines = readLines(recordPath());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("command=18 ", 0), 0u) << "HH_CLOSE_ALL before the library lets go: " << lines[1];
+}
+
+TEST_F(OptionsHelp, UnloadingTheLibraryEndsItsOwnHelpPopupAndForgetsItsClass) {
+    // Where HTML Help shows nothing, the library shows a popup of its own; unloading ends it and its class.
+    SetEnvironmentVariableA("LAUVIK_HHCTRL_RECORD", nullptr); // the stand-in then returns no window
+    bool ownPopup = false;
+    std::vector<Step> steps = {
+        [&](HWND dialog) {
+            if (!dialog || !IsWindowVisible(dialog)) return false;
+            sendHelp(dialog, 1007);
+            ownPopup = FindWindowA("LauvikHelpPopup", nullptr) != nullptr;
+            return true;
+        },
+        press(1006),
+    };
+    HINSTANCE module = api.module;
+    configure(api, 1, steps);
+    ASSERT_TRUE(ownPopup);
+    WNDCLASSA info;
+    ASSERT_TRUE(GetClassInfoA(module, "LauvikHelpPopup", &info));
+    api.unload();
+    EXPECT_EQ(FindWindowA("LauvikHelpPopup", nullptr), nullptr);
+    EXPECT_FALSE(GetClassInfoA(module, "LauvikHelpPopup", &info)) << "the help popup's class outlived the library";
+}
+
+} // namespace
