@@ -44,6 +44,25 @@ inline HWND shownMenuWindow() {
     return menuWindow && IsWindowVisible(menuWindow) ? menuWindow : nullptr;
 }
 
+inline BOOL CALLBACK findZeroSizeDialog(HWND window, LPARAM found) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (lstrcmpA(cls, "#32770") == 0 && r.right == r.left && r.bottom == r.top) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The library's popup window (a zero-size dialog of this thread) that owns the shown menu; null when none.
+inline HWND findPopupWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findZeroSizeDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Presses the keys, in order, in the menu window.
 inline void pressKeys(HWND menuWindow, const std::vector<WORD>& keys) {
     for (WORD key : keys) {

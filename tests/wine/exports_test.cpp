@@ -108,18 +108,6 @@ VOID CALLBACK escapeMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-BOOL CALLBACK findZeroSizeDialog(HWND window, LPARAM found) {
-    char cls[16] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    RECT r;
-    GetWindowRect(window, &r);
-    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST_F(Exports, UnloadingEndsThePopupWindowAndItsMenus) {
     const int32_t id = api.dllstartup(host, 0);
     loadMenuText(api, id, "A=a.exe\r\n<Sub>\r\nB=b.exe\r\n</Sub>", tempFile("lauvik_exports_unload.ini"));
@@ -127,8 +115,7 @@ TEST_F(Exports, UnloadingEndsThePopupWindowAndItsMenus) {
     UINT_PTR timer = SetTimer(nullptr, 0, 20, escapeMenu);
     api.action(id);
     KillTimer(nullptr, timer);
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findZeroSizeDialog, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr) << "the popup window stays between clicks";
     ASSERT_TRUE(IsMenu(shownRoot));
     api.unload();

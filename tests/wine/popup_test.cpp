@@ -274,24 +274,11 @@ TEST_F(Popup, TheOptionsDialogChangesTheMenuOnlyWhenItsTextsChange) {
     EXPECT_FALSE(IsMenu(built));
 }
 
-BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
-    char cls[16] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    RECT r;
-    GetWindowRect(window, &r);
-    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST_F(Popup, ALostWindowBuildsFromTheTextAsItIsNow) {
     setMenu(one, "First=a.exe");
     showMenu(one, {VK_ESCAPE});
     const HMENU firstRoot = visit.root;
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr);
     DestroyWindow(popup);
     setMenu(one, "Now=b.exe");
@@ -364,8 +351,7 @@ TEST_F(Popup, ForeignCommandIdsStartNothing) {
     setMenu(two, "Other=x.exe");
     showMenu(two, {VK_ESCAPE});
     showMenu(one, {VK_ESCAPE});
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr) << "the zero-size popup window stays between calls";
     EXPECT_EQ(GetWindow(popup, GW_OWNER), host);
     for (WPARAM id : {WPARAM(IDCANCEL), WPARAM(IDOK), WPARAM(6000), WPARAM(6002), WPARAM(7000), WPARAM(65535)})
@@ -383,8 +369,7 @@ TEST_F(Popup, ShutdownEndsThePopupWindowAndActionStillWorks) {
     setMenu(one, "Only=x.exe");
     showMenu(one, {VK_ESCAPE});
     EXPECT_EQ(api.dllshutdown(0), 0);
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     EXPECT_EQ(popup, nullptr);
     visit = MenuVisit();
     showMenu(one, {VK_ESCAPE});
