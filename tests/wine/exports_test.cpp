@@ -125,6 +125,27 @@ TEST_F(Exports, UnloadingEndsThePopupWindowAndItsMenus) {
     DeleteFileA(tempFile("lauvik_exports_unload.ini").c_str());
 }
 
+TEST(ProcessExit, AHostThatExitsWithTheLibraryLoadedEndsWithoutItsWindowWork) {
+    const std::string record = tempFile("lauvik_exit_record.txt");
+    DeleteFileA(record.c_str());
+    std::string command = "\"" + binFolder() + "\\exit_with_library.exe\" \"" + record + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, binFolder().c_str(),
+                               &startup, &process));
+    const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the exit hung";
+    EXPECT_EQ(code, 7u);
+    EXPECT_EQ(readWholeFile(record), "left") << "the library destroyed its window while the process was ending";
+    DeleteFileA(record.c_str());
+}
+
 TEST(VersionResource, StringsReadBack) {
     char path[MAX_PATH];
     GetFullPathNameA("Lauvik.dll", MAX_PATH, path, nullptr);
