@@ -3,6 +3,8 @@
 
 #include "common/text.h"
 
+#include <utility>
+
 namespace lauvik {
 
 namespace {
@@ -22,6 +24,23 @@ bool reachedByName(const std::string& name) {
     if (name.find_first_of("?*:") != std::string::npos) return false;
     // A device name counts with any extension and with spaces before the first dot.
     return !isDeviceName(trimmedEnd(name.substr(0, name.find('.')), " "));
+}
+
+WrittenName writtenNameOf(const std::u16string& longName, const NameEncoding& encoding,
+                          const std::function<std::u16string()>& shortName) {
+    WrittenName written;
+    if (std::optional<std::string> name = encoding.exactly(longName)) {
+        written.form = NameForm::AsListed;
+        written.name = std::move(*name);
+        return written;
+    }
+    const std::u16string alternate = shortName ? shortName() : std::u16string();
+    if (alternate.empty() || alternate == longName) return written;
+    if (std::optional<std::string> name = encoding.exactly(alternate)) {
+        written.form = NameForm::Short;
+        written.name = std::move(*name);
+    }
+    return written;
 }
 
 } // namespace lauvik
