@@ -4,6 +4,7 @@
 
 #include "common/guarded_procedure.h"
 #include "menu/command.h"
+#include "menu/launch_platform_win32.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
 #include "menu/popup_state_win32.h"
@@ -26,8 +27,9 @@ bool popupHostAlive() {
 }
 
 void launchCommand(const std::string& command) {
-    LaunchParts parts = splitLaunchCommand(command);
-    ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    const LaunchParts parts = splitLaunchCommand(command, Win32LaunchPlatform());
+    const char* folder = parts.workingFolder.empty() ? nullptr : parts.workingFolder.c_str();
+    ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), folder, SW_SHOWNORMAL);
 }
 
 void endPopupWindow(HWND window) {
