@@ -36,8 +36,8 @@ struct WrittenName {
 };
 
 // The long name when the encoding holds it exactly, else the short name (asked for only then; empty when the
-// entry has none) when the encoding holds that exactly, else nothing: a line never names another file than
-// the one listed.
+// entry has none) when the encoding holds that exactly and it keeps the long name's extension (without regard
+// to case), else nothing: a line never names another file than the one listed, nor opens it in another program.
 WrittenName writtenNameOf(const std::u16string& longName, const NameEncoding& encoding,
                           const std::function<std::u16string()>& shortName);
 

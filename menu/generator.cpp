@@ -154,10 +154,12 @@ std::string doneMessage(const NameCounts& names) {
         text += "\r\n" + std::to_string(written) +
                 " names that this computer's code page cannot show were written by their short (8.3) names.";
     if (left == 1)
-        text += "\r\n1 name that this computer's code page cannot show and that has no short name was left out.";
+        text += "\r\n1 name that this computer's code page cannot show was left out: it has no short name that can "
+                "stand in for it.";
     else if (left > 1)
         text += "\r\n" + std::to_string(left) +
-                " names that this computer's code page cannot show and that have no short names were left out.";
+                " names that this computer's code page cannot show were left out: they have no short names that can "
+                "stand in for them.";
     return text;
 }
 

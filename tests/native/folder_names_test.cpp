@@ -104,6 +104,11 @@ TEST(WrittenNameOf, LongNameWhenExactElseShortElseLeftOut) {
         {"short_name_that_is_the_long_one", false, u"\u2603.txt", u"\u2603.txt", NameForm::LeftOut, "", true},
         {"short_name_outside_too", false, u"\u2603\u2603.txt", u"\u2603~1.TXT", NameForm::LeftOut, "", true},
         {"snowman_outside_932", true, u"\u2603.txt", u"_~~~~1A2.TXT", NameForm::Short, "_~~~~1A2.TXT", true},
+        {"short_name_cuts_the_extension", false, u"\u2603.html", u"_~~~~1A2.HTM", NameForm::LeftOut, "", true},
+        {"short_name_keeps_a_three_letter_extension", false, u"\u2603 x.Htm", u"_~~~~1A2.HTM", NameForm::Short,
+         "_~~~~1A2.HTM", true},
+        {"no_extension_either_way", false, u"\u2603 folder", u"_~~~~1A2", NameForm::Short, "_~~~~1A2", true},
+        {"extension_outside_the_code_page", false, u"a.\u2603", u"A~1._", NameForm::LeftOut, "", true},
     };
     for (const WrittenCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -489,11 +489,13 @@ TEST(DoneMessage, AddsTheNamesWrittenShortOrLeftOut) {
          "\r\n\r\n3 names that this computer's code page cannot show were written by their short (8.3) names."},
         {"one_left_out",
          {0, 1},
-         "\r\n\r\n1 name that this computer's code page cannot show and that has no short name was left out."},
+         "\r\n\r\n1 name that this computer's code page cannot show was left out: it has no short name that can stand "
+         "in for it."},
         {"both",
          {2, 5},
          "\r\n\r\n2 names that this computer's code page cannot show were written by their short (8.3) names."
-         "\r\n5 names that this computer's code page cannot show and that have no short names were left out."},
+         "\r\n5 names that this computer's code page cannot show were left out: they have no short names that can "
+         "stand in for them."},
     };
     for (const DoneCase& c : cases) {
         SCOPED_TRACE(c.name);
