@@ -35,7 +35,10 @@ std::string lossyOf(const std::u16string& text) {
 class AnsiCodePage : public NameEncoding {
 public:
     std::optional<std::string> exactly(const std::u16string& text) const override {
-        if (text.empty()) return std::string();
+        // Every ANSI code page holds ASCII as it is: most names need no conversion call.
+        bool ascii = true;
+        for (char16_t c : text) ascii = ascii && c < 0x80;
+        if (ascii) return std::string(text.begin(), text.end());
         const wchar_t* wide = wideData(text);
         const int length = int(text.size());
         // Without WC_NO_BEST_FIT_CHARS an omega becomes "O", and in code page 932 a yen sign a backslash.

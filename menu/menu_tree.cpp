@@ -3,7 +3,6 @@
 
 #include "common/text.h"
 
-#include <cstring>
 #include <utility>
 
 namespace lauvik {
@@ -119,8 +118,8 @@ std::string folderForRelativeCommands(const std::string& afterEquals) {
     const size_t start = afterEquals.find_first_not_of(' ');
     if (start == std::string::npos) return std::string();
     // A ">" there is the line's closing one: two backslashes alone are no network path.
-    const bool network = afterEquals.size() > start + 2 && afterEquals[start] == '\\' &&
-                         afterEquals[start + 1] == '\\' && std::strchr(" \\>", afterEquals[start + 2]) == nullptr;
+    const char third = afterEquals.size() > start + 2 ? afterEquals[start + 2] : ' ';
+    const bool network = afterEquals.compare(start, 2, "\\\\") == 0 && third != ' ' && third != '\\' && third != '>';
     if (network) return afterEquals.substr(start);
     const size_t folderStart = afterEquals.find_first_not_of(" \\", start);
     return folderStart == std::string::npos ? std::string() : afterEquals.substr(folderStart);

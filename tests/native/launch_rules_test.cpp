@@ -200,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase{"one_backslash", "\\Dir>", "Dir>"},
                       NetworkCase{"drive", "  C:\\Dir>", "C:\\Dir>"},
                       NetworkCase{"spaces_and_backslashes_mixed", " \\ \\\\server>", "server>"},
-                      NetworkCase{"only_spaces", "   >", ">"}),
+                      NetworkCase{"only_spaces", "   >", ">"},
+                      // Found by fuzzing: any character but a space, a backslash or the closing ">" counts.
+                      NetworkCase{"nul_after_two", std::string("\\\\\0x>", 5), std::string("\\\\\0x>", 5)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelativeFolder, TheOpenFolderEntryIsUnchanged) {
