@@ -82,7 +82,7 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
     const size_t firstOwn = ownedCount + 1;
     size_t lastOwn = ownedCount;
     std::vector<bool> links;         // of this call's folders, in order
-    std::vector<std::string> names; // their names: a "\\" found in a path may be half of a two-byte character
+    std::vector<std::string> names; // their names: a "\" found in a path may be half of a two-byte character
     for (const DirEntry& entry : entries) {
         if (entry.name == "." || entry.name == ".." || entry.hidden || entry.system) continue;
         if (entry.form == NameForm::LeftOut) {

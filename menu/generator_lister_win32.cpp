@@ -109,7 +109,8 @@ std::vector<DirEntry> Win32Lister::list(const std::string& pattern) {
     const size_t slash = pattern.rfind('\\');
     if (slash != std::string::npos) listedFolder_.assign(pattern, 0, slash + 1);
     const size_t wideSlash = widePattern.rfind(L'\\');
-    const std::wstring wideFolder = wideSlash == std::wstring::npos ? std::wstring() : widePattern.substr(0, wideSlash + 1);
+    const std::wstring wideFolder =
+        wideSlash == std::wstring::npos ? std::wstring() : widePattern.substr(0, wideSlash + 1);
     const AnsiCodePage codePage;
     do {
         DirEntry entry;

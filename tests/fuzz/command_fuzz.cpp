@@ -70,7 +70,8 @@ void checkSplit(const std::string& command) {
     size_t marker = findIgnoringCase(command, ".exe ");
     if (marker == std::string::npos) marker = findIgnoringCase(command, ".vbs ");
     if (marker == std::string::npos)
-        for (const char* script : {".bat ", ".cmd ", ".com "}) marker = std::min(marker, findIgnoringCase(command, script));
+        for (const char* script : {".bat ", ".cmd ", ".com "})
+            marker = std::min(marker, findIgnoringCase(command, script));
     if (marker == std::string::npos) {
         FUZZ_CHECK(file.size() == std::min(command.size(), longestShellText), "no marker: the file is the command");
         FUZZ_CHECK(parts.parameters.empty(), "no marker: no parameters");

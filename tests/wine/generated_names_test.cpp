@@ -371,7 +371,8 @@ TEST_F(GeneratedNames, EveryWrittenLineStartsTheEntryListed) {
         if (!entry->folder) {
             // A document starts in its own folder.
             const size_t slash = entry->path.find_last_of(L'\\');
-            const std::wstring parent = wideTop + (slash == std::wstring::npos ? L"" : L"\\" + entry->path.substr(0, slash));
+            const std::wstring parent =
+                wideTop + (slash == std::wstring::npos ? L"" : L"\\" + entry->path.substr(0, slash));
             EXPECT_EQ(identityOfAnsi(workingFolder), identityOfWide(parent)) << "started: " << started;
         }
     }
