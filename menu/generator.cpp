@@ -5,6 +5,16 @@
 
 namespace lauvik {
 
+std::string menuCaptionOf(const std::string& name) {
+    std::string caption;
+    caption.reserve(name.size() + 4);
+    for (char c : name) {
+        if (c == '&') caption += "&&";
+        else caption += c == '=' ? equalsInCaption : c;
+    }
+    return caption;
+}
+
 std::string trimFolderText(const std::string& folderText) { return trimmed(folderText, " \\"); }
 
 std::string trimFileTypesText(const std::string& fileTypesText) {
@@ -35,11 +45,6 @@ std::string folderPartOf(const std::string& pattern) {
     if (pattern.size() >= wildcard && pattern.compare(pattern.size() - wildcard, wildcard, "*.*") == 0)
         return pattern.substr(0, pattern.size() - wildcard);
     return pattern;
-}
-
-std::string lastNameOf(const std::string& path) {
-    const size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Whether entering the folder would lead the walk into a folder it is already inside. Below no link the
@@ -76,9 +81,15 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
 
     const size_t firstOwn = ownedCount + 1;
     size_t lastOwn = ownedCount;
-    std::vector<bool> links; // of this call's folders, in order
+    std::vector<bool> links;         // of this call's folders, in order
+    std::vector<std::string> names; // their names: a "\" found in a path may be half of a two-byte character
     for (const DirEntry& entry : entries) {
         if (entry.name == "." || entry.name == ".." || entry.hidden || entry.system) continue;
+        if (entry.form == NameForm::LeftOut) {
+            if (entry.directory || passesFileTypeFilter(walk.fileTypeList, entry.name)) ++walk.names.leftOut;
+            continue;
+        }
+        const bool isShort = entry.form == NameForm::Short;
         const std::string path = folderPart + entry.name;
         const PathAttributes attributes = walk.lister.attributes(path);
         if (attributes.directory) {
@@ -87,17 +98,20 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
             folderList.resize(lastOwn);
             folderList.push_back(path);
             links.push_back(attributes.link);
+            names.push_back(entry.name);
+            walk.names.writtenShort += isShort ? 1 : 0;
         } else if (passesFileTypeFilter(walk.fileTypeList, entry.name)) {
-            walk.generatedLines.push_back(entry.name + "=.\\" + entry.name);
+            walk.generatedLines.push_back(menuCaptionOf(entry.name) + "=.\\" + entry.name);
+            walk.names.writtenShort += isShort ? 1 : 0;
         }
         if (!proceedAfter(walk, attributes.directory, folderPart)) return;
     }
 
     for (size_t i = firstOwn; i <= lastOwn; ++i) {
         const std::string folder = folderList[i];
-        const std::string name = lastNameOf(folder);
+        const std::string caption = menuCaptionOf(names[i - firstOwn]);
         const bool link = links[i - firstOwn];
-        walk.generatedLines.push_back("<" + name + "=" + folder + ">");
+        walk.generatedLines.push_back("<" + caption + "=" + folder + ">");
         // A link back to a folder the walk is inside gets its block but is not entered again.
         if (!alreadyInside(walk, folder + "\\", link)) {
             walk.inside.emplace_back(folder + "\\");
@@ -107,22 +121,46 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
             walk.inside.pop_back();
             if (walk.stopped) return;
         }
-        walk.generatedLines.push_back("</" + name + ">");
+        walk.generatedLines.push_back("</" + caption + ">");
     }
 }
 
 std::vector<std::string> generateFolderMenu(const std::string& folderText, const std::string& fileTypesText,
-                                            DirectoryLister& lister, WalkProgress* progress) {
+                                            DirectoryLister& lister, WalkProgress* progress, NameCounts* names) {
     const std::string top = trimFolderText(folderText);
+    const std::string topCaption = menuCaptionOf(top);
     FolderWalk walk(lister, fileTypeList(fileTypesText), progress);
     std::vector<std::string> folderList(1, top);
     walk.inside.emplace_back(top + "\\");
 
-    walk.generatedLines.push_back("<" + top + "=" + top + ">");
+    walk.generatedLines.push_back("<" + topCaption + "=" + top + ">");
     walkFolder(top + "\\*.*", folderList, 0, walk);
     if (walk.stopped || (progress && !progress->walkEnded(walk.counts))) return {};
-    walk.generatedLines.push_back("</" + top + ">");
+    walk.generatedLines.push_back("</" + topCaption + ">");
+    if (names) *names = walk.names;
     return std::move(walk.generatedLines);
+}
+
+std::string doneMessage(const NameCounts& names) {
+    std::string text = "The generated menu code has been placed in the top box.\r\n\r\n"
+                       "To use it, you will need to copy and paste it to the bottom box.";
+    const size_t written = names.writtenShort;
+    const size_t left = names.leftOut;
+    if (written == 0 && left == 0) return text;
+    text += "\r\n";
+    if (written == 1)
+        text += "\r\n1 name that this computer's code page cannot show was written by its short (8.3) name.";
+    else if (written > 1)
+        text += "\r\n" + std::to_string(written) +
+                " names that this computer's code page cannot show were written by their short (8.3) names.";
+    if (left == 1)
+        text += "\r\n1 name that this computer's code page cannot show was left out: it has no short name that can "
+                "stand in for it.";
+    else if (left > 1)
+        text += "\r\n" + std::to_string(left) +
+                " names that this computer's code page cannot show were left out: they have no short names that can "
+                "stand in for them.";
+    return text;
 }
 
 std::string generatedText(const std::vector<std::string>& generatedLines) {

@@ -2,6 +2,8 @@
 // submenu per folder and one item per file that passes the file-type filter.
 #pragma once
 
+#include "menu/folder_names.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -11,9 +13,11 @@ namespace lauvik {
 
 // One entry of a folder listing, as the listing reports it.
 struct DirEntry {
-    std::string name; // the long name
+    std::string name; // as NameForm says: the long name, or the short one; for a name left out, a mere hint
     bool hidden = false;
     bool system = false;
+    NameForm form = NameForm::AsListed;
+    bool directory = false; // as the listing says; read only for a name left out, which has no path to ask about
 };
 
 // What the attributes of a path say; all false when they cannot be read.
@@ -42,6 +46,13 @@ public:
 struct WalkCounts {
     size_t folders = 0;
     size_t files = 0;
+};
+
+// The names of a walk that could not be written as listed: written by their short names, or left out (files
+// that the filter would have let through, and folders).
+struct NameCounts {
+    size_t writtenShort = 0;
+    size_t leftOut = 0;
 };
 
 // Told of every entry that the walk takes (not ".", "..", hidden or system ones), right after it was counted,
@@ -73,10 +84,17 @@ struct FolderWalk {
     WalkProgress* progress;                // may be null
     std::vector<std::string> generatedLines;
     WalkCounts counts;
+    NameCounts names;
     bool stopped = false; // the progress hook asked to stop; the lines are incomplete
     std::vector<Inside> inside;
     int linksInside = 0; // links among the folders the walk is inside
 };
+
+// What a caption shows in place of an "=" of a name: the first "=" of a line ends its caption.
+constexpr char equalsInCaption = '_';
+// The caption of a generated line for a name: every "&" doubled (a single one would mark a mnemonic) and every
+// "=" shown as equalsInCaption. The folder or command after the line's first "=" keeps the name whole.
+std::string menuCaptionOf(const std::string& name);
 
 // Spaces and "\" removed at both ends.
 std::string trimFolderText(const std::string& folderText);
@@ -95,8 +113,14 @@ void walkFolder(const std::string& pattern, std::vector<std::string>& folderList
 
 // The menu text lines for the folder tree named by folderText, files limited by fileTypesText (empty: all
 // files); no lines at all when the progress hook stopped the walk (a finished walk gives two at least).
+// names, when given, receives the counts of names written short or left out.
 std::vector<std::string> generateFolderMenu(const std::string& folderText, const std::string& fileTypesText,
-                                            DirectoryLister& lister, WalkProgress* progress = nullptr);
+                                            DirectoryLister& lister, WalkProgress* progress = nullptr,
+                                            NameCounts* names = nullptr);
+
+// The text of the "Lauvik - Done" message: where the menu text went, and how many names were written by
+// their short names or left out, when there are any.
+std::string doneMessage(const NameCounts& names);
 
 // The lines as one text, every line followed by CR LF.
 std::string generatedText(const std::vector<std::string>& generatedLines);

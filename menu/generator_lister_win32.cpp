@@ -1,4 +1,4 @@
-// FindFirstFileA listings, attributes and folder identities for the folder walk.
+// FindFirstFileW listings with each name's 8-bit form, attributes and folder identities for the folder walk.
 #include "menu/generator_lister_win32.h"
 
 #include "menu/folder_names.h"
@@ -6,6 +6,80 @@
 namespace lauvik {
 
 namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 names are passed as they are");
+
+std::wstring wideOf(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    if (size <= 0) return std::wstring();
+    std::wstring wide(size_t(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &wide[0], size);
+    return wide;
+}
+
+std::u16string utf16Of(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
+
+const wchar_t* wideData(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.data()); }
+
+// The ANSI code page's form of a name, whatever it loses: only ever a hint (the extension of a name left out).
+std::string lossyOf(const std::u16string& text) {
+    if (text.empty()) return std::string();
+    const int size = WideCharToMultiByte(CP_ACP, 0, wideData(text), int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string out(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wideData(text), int(text.size()), &out[0], size, nullptr, nullptr);
+    return out;
+}
+
+class AnsiCodePage : public NameEncoding {
+public:
+    std::optional<std::string> exactly(const std::u16string& text) const override {
+        // Every ANSI code page holds ASCII as it is: most names need no conversion call.
+        bool ascii = true;
+        for (char16_t c : text) ascii = ascii && c < 0x80;
+        if (ascii) return std::string(text.begin(), text.end());
+        const wchar_t* wide = wideData(text);
+        const int length = int(text.size());
+        // Without WC_NO_BEST_FIT_CHARS an omega becomes "O", and in code page 932 a yen sign a backslash.
+        DWORD flags = WC_NO_BEST_FIT_CHARS;
+        BOOL usedDefault = FALSE;
+        BOOL* used = &usedDefault;
+        int size = WideCharToMultiByte(CP_ACP, flags, wide, length, nullptr, 0, nullptr, used);
+        const DWORD error = size == 0 ? GetLastError() : 0;
+        if (error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FLAGS) {
+            // A code page that takes neither the flag nor the default flag (UTF-8): the read-back decides alone.
+            flags = 0;
+            used = nullptr;
+            size = WideCharToMultiByte(CP_ACP, flags, wide, length, nullptr, 0, nullptr, used);
+        }
+        if (size <= 0 || usedDefault) return std::nullopt;
+        std::string out(size_t(size), '\0');
+        if (WideCharToMultiByte(CP_ACP, flags, wide, length, &out[0], size, nullptr, used) != size || usedDefault)
+            return std::nullopt;
+        // Only a text that reads back as the very same characters names the same file.
+        const int back = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out.data(), size, nullptr, 0);
+        if (back != length) return std::nullopt;
+        std::wstring again(size_t(back), L'\0');
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out.data(), size, &again[0], back);
+        if (again.compare(0, std::wstring::npos, wide, size_t(length)) != 0) return std::nullopt;
+        return out;
+    }
+};
+
+// The short 8.3 name of a listed entry: the listing's, else the file system's; empty when there is none.
+std::u16string shortNameOf(const WIN32_FIND_DATAW& data, const std::wstring& folderPart) {
+    if (data.cAlternateFileName[0] != L'\0') return utf16Of(data.cAlternateFileName);
+    const std::wstring path = folderPart + data.cFileName;
+    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return std::u16string();
+    std::wstring shortPath(size_t(size), L'\0');
+    const DWORD got = GetShortPathNameW(path.c_str(), &shortPath[0], size);
+    if (got == 0 || got >= size) return std::u16string();
+    shortPath.resize(got);
+    const size_t slash = shortPath.find_last_of(L'\\');
+    return utf16Of(shortPath.c_str() + (slash == std::wstring::npos ? 0 : slash + 1));
+}
 
 PathAttributes attributesOf(DWORD attributes) {
     PathAttributes result;
@@ -23,22 +97,38 @@ std::vector<DirEntry> Win32Lister::list(const std::string& pattern) {
     listedFolder_.clear();
     listed_.clear();
     next_ = 0;
-    // The ANSI calls take at most MAX_PATH characters; a longer path is not passed on at all.
+    // The paths the walk builds go to the ANSI calls too, which take at most MAX_PATH characters; a longer
+    // path is not passed on at all.
     if (pattern.size() >= MAX_PATH) return entries;
-    WIN32_FIND_DATAA data;
-    FindHandle find(FindFirstFileA(pattern.c_str(), &data));
+    const std::wstring widePattern = wideOf(pattern);
+    if (widePattern.empty()) return entries;
+    WIN32_FIND_DATAW data;
+    FindHandle find(FindFirstFileW(widePattern.c_str(), &data));
     if (!find.valid()) return entries;
+    // Every pattern ends in "\*.*": its last backslash is a character of its own, never half of one.
     const size_t slash = pattern.rfind('\\');
     if (slash != std::string::npos) listedFolder_.assign(pattern, 0, slash + 1);
+    const size_t wideSlash = widePattern.rfind(L'\\');
+    const std::wstring wideFolder =
+        wideSlash == std::wstring::npos ? std::wstring() : widePattern.substr(0, wideSlash + 1);
+    const AnsiCodePage codePage;
     do {
         DirEntry entry;
-        entry.name = data.cFileName;
+        const std::u16string longName = utf16Of(data.cFileName);
         entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-        if (slash != std::string::npos)
+        entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (longName == u"." || longName == u".." || entry.hidden || entry.system) {
+            entry.name = lossyOf(longName); // never written
+        } else {
+            WrittenName written = writtenNameOf(longName, codePage, [&] { return shortNameOf(data, wideFolder); });
+            entry.form = written.form;
+            entry.name = entry.form == NameForm::LeftOut ? lossyOf(longName) : std::move(written.name);
+        }
+        if (slash != std::string::npos && entry.form != NameForm::LeftOut)
             listed_.push_back(Listed{entry.name, data.dwFileAttributes, reachedByName(entry.name)});
         entries.push_back(std::move(entry));
-    } while (FindNextFileA(find.get(), &data));
+    } while (FindNextFileW(find.get(), &data));
     return entries;
 }
 

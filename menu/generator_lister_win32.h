@@ -1,5 +1,6 @@
-// The folder walk's directory lister on the Win32 calls (FindFirstFileA listings, entry attributes taken
-// from the listing just made, folder identities from the file index), and owners of the handles it opens.
+// The folder walk's directory lister on the Win32 calls (FindFirstFileW listings whose names are written in the
+// ANSI code page exactly, by their short names, or not at all; entry attributes taken from the listing just
+// made, folder identities from the file index), and owners of the handles it opens.
 #pragma once
 
 #include "common/win32/handles.h"

@@ -91,8 +91,8 @@ std::string throughTemporaryFile(const std::string& text) {
 } // namespace
 
 std::optional<std::string> generateMenuText(const std::string& folderText, const std::string& fileTypesText,
-                                            DirectoryLister& lister, WalkProgress* progress) {
-    const std::vector<std::string> lines = generateFolderMenu(folderText, fileTypesText, lister, progress);
+                                            DirectoryLister& lister, WalkProgress* progress, NameCounts* names) {
+    const std::vector<std::string> lines = generateFolderMenu(folderText, fileTypesText, lister, progress, names);
     if (lines.empty()) return std::nullopt; // stopped
     return throughTemporaryFile(generatedText(lines));
 }

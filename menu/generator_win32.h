@@ -12,8 +12,10 @@ namespace lauvik {
 // The menu text for the folder tree named by folderText, files limited by fileTypesText (empty: all
 // files), as read back from the temporary file; the text itself when that file cannot be used. Nothing
 // when the progress hook (which may be null) stopped the walk or dropped its result; the temporary file is
-// then never made. Whatever happens, no temporary file is left behind.
+// then never made. Whatever happens, no temporary file is left behind. names, when given, receives the counts of
+// names written short or left out.
 std::optional<std::string> generateMenuText(const std::string& folderText, const std::string& fileTypesText,
-                                            DirectoryLister& lister, WalkProgress* progress = nullptr);
+                                            DirectoryLister& lister, WalkProgress* progress = nullptr,
+                                            NameCounts* names = nullptr);
 
 } // namespace lauvik

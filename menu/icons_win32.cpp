@@ -6,6 +6,7 @@
 #include "common/win32/system.h"
 #include "menu/icon_lookup.h"
 #include "menu/icons.h"
+#include "menu/launch_platform_win32.h"
 #include "menu/variables_win32.h"
 
 #include <shellapi.h>
@@ -180,6 +181,7 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree) {
     // The real menu is read back rather than the tree: what the realisation left out or grayed has no
     // entry to decorate, and every position read is one that exists.
     const ProcessEnvironment variables;
+    const Win32LaunchPlatform platform;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         MENUITEMINFOA item = {};
@@ -191,9 +193,9 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree) {
         std::string target;
         if (item.hSubMenu) {
             auto sub = menuIndex_.find(item.hSubMenu);
-            if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, variables);
+            if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, variables, platform);
         } else if (item.wID != 0) {
-            target = iconTargetOfCommand(tree, int32_t(item.wID), variables);
+            target = iconTargetOfCommand(tree, int32_t(item.wID), variables, platform);
         }
         HBITMAP bitmap = bitmapFor(target);
         if (!bitmap) continue;

@@ -87,8 +87,7 @@ MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& op
             const size_t eq = line.find('=');
             if (eq != std::string::npos) {
                 addEntry(menus[size_t(current)], EntryKind::Submenu, trimmed(line.substr(0, eq), "<>"), 0, n);
-                const size_t folderStart = line.find_first_not_of(" \\", eq + 1);
-                if (folderStart != std::string::npos) submenu.folder = line.substr(folderStart);
+                submenu.folder = folderForRelativeCommands(line.substr(eq + 1));
                 addEntry(submenu, EntryKind::Command, openFolderText, commandIdOfLine(j), 0);
                 addSeparator(submenu);
             } else {
@@ -113,6 +112,17 @@ MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& op
 
 MenuTree buildMenuTree(const std::string& menuText, const std::string& openFolderText) {
     return buildMenuTree(splitMenuText(menuText), openFolderText);
+}
+
+std::string folderForRelativeCommands(const std::string& afterEquals) {
+    const size_t start = afterEquals.find_first_not_of(' ');
+    if (start == std::string::npos) return std::string();
+    // A ">" there is the line's closing one: two backslashes alone are no network path.
+    const char third = afterEquals.size() > start + 2 ? afterEquals[start + 2] : ' ';
+    const bool network = afterEquals.compare(start, 2, "\\\\") == 0 && third != ' ' && third != '\\' && third != '>';
+    if (network) return afterEquals.substr(start);
+    const size_t folderStart = afterEquals.find_first_not_of(" \\", start);
+    return folderStart == std::string::npos ? std::string() : afterEquals.substr(folderStart);
 }
 
 size_t lineOfCommand(const MenuTree& tree, int32_t commandId) {

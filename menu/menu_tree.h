@@ -37,7 +37,7 @@ std::string entriesNotShownCaption(size_t count);
 struct Menu {
     std::vector<MenuEntry> entries; // in the order of the lines that made them
     int32_t parent = 0;             // the menu that was current at the opening line (0 for the root itself)
-    std::string folder;             // folder submenus only: the text after the first "=", its ">" still on it
+    std::string folder; // folder submenus only: folderForRelativeCommands of the text after the first "="
 };
 
 // What a build makes of menu definition text.
@@ -54,6 +54,11 @@ struct MenuTree {
 std::vector<std::string> splitMenuText(const std::string& menuText);
 
 LineKind classifyLine(const std::string& trimmedLine);
+
+// The folder that a folder submenu's ".\" commands are joined to, from the text after its line's first "=":
+// without its leading spaces and backslashes, except that a network path (two backslashes and then a
+// character other than a space or a backslash) keeps its two backslashes. Its closing ">" stays on it.
+std::string folderForRelativeCommands(const std::string& afterEquals);
 
 // Builds the tree of the lines (line j at index j), with openFolderText heading every folder submenu.
 MenuTree buildMenuTree(std::vector<std::string> menuLines, const std::string& openFolderText);

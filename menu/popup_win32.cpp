@@ -5,6 +5,7 @@
 #include "common/guarded_procedure.h"
 #include "common/win32/dialog_template.h"
 #include "menu/command.h"
+#include "menu/launch_platform_win32.h"
 #include "menu/variables_win32.h"
 #include "records/module_win32.h"
 
@@ -18,8 +19,9 @@ namespace lauvik {
 namespace {
 
 void launchCommand(const std::string& command) {
-    LaunchParts parts = splitLaunchCommand(command);
-    ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    const LaunchParts parts = splitLaunchCommand(command, Win32LaunchPlatform());
+    const char* folder = parts.workingFolder.empty() ? nullptr : parts.workingFolder.c_str();
+    ShellExecuteA(nullptr, "open", parts.file.c_str(), parts.parameters.c_str(), folder, SW_SHOWNORMAL);
 }
 
 INT_PTR CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

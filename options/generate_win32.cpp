@@ -36,19 +36,17 @@ static void generateInto(HWND dialog) {
 
     Win32Lister lister;
     std::optional<std::string> text;
+    NameCounts names;
     {
         // Its window is gone once the walk has ended, before the temporary file is used.
         GenerateProgress progress(dialog, pluginModule());
-        text = generateMenuText(folderText, fileTypesText, lister, &progress);
+        text = generateMenuText(folderText, fileTypesText, lister, &progress, &names);
     }
     // Cancelled, or the dialog went while the walk ran: there is no box to fill.
     if (!text || !IsWindow(dialog)) return;
     if (!SetWindowTextA(GetDlgItem(dialog, topBox), text->c_str())) return;
 
-    MessageBoxA(nullptr,
-                "The generated menu code has been placed in the top box.\r\n\r\n"
-                "To use it, you will need to copy and paste it to the bottom box.",
-                "Lauvik - Done", MB_SYSTEMMODAL | MB_ICONASTERISK);
+    MessageBoxA(nullptr, doneMessage(names).c_str(), "Lauvik - Done", MB_SYSTEMMODAL | MB_ICONASTERISK);
 }
 
 void runGenerateCommand(HWND dialog) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pkgs=(g++ cmake make googletest libgtest-dev libbenchmark-dev g++-mingw-w64-i686 wine wine32:i386 fonts-wine
-      xvfb xauth xdotool imagemagick file procps clang libclang-rt-14-dev)
+      xvfb xauth xdotool imagemagick file procps clang libclang-rt-14-dev locales)
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -47,23 +47,38 @@ size_t findIgnoringCase(const std::string& text, const std::string& marker, size
 }
 
 // Properties of the launch split, read off the command rather than recomputed: the file and the parameters are
-// pieces of the command in order, each at most 999 characters, and the split falls right after the first
-// ".EXE " or else the first ".VBS ".
+// pieces of the command in order, each at most 999 characters. A command that starts with a quote and has a
+// second one further on names its file between them; otherwise the split falls right after the first ".EXE ",
+// else the first ".VBS ", else the first of ".BAT ", ".CMD " and ".COM " (no path exists here).
 void checkSplit(const std::string& command) {
     const LaunchParts parts = splitLaunchCommand(command);
     const std::string& file = parts.file;
     FUZZ_CHECK(file.size() <= longestShellText && parts.parameters.size() <= longestShellText,
                "file and parameters are cut at 999 characters");
+    FUZZ_CHECK(file.compare(0, parts.workingFolder.size(), parts.workingFolder) == 0,
+               "the working folder is the start of the file");
+    const size_t close = command.size() > 1 && command[0] == '"' ? command.find('"', 1) : std::string::npos;
+    if (close != std::string::npos && close > 1) {
+        FUZZ_CHECK(file == command.substr(1, std::min(close - 1, longestShellText)), "the file is the quoted text");
+        size_t start = close + 1;
+        while (start < command.size() && command[start] == ' ') ++start;
+        FUZZ_CHECK(parts.parameters == command.substr(start, longestShellText),
+                   "the parameters are the rest after the quote and its spaces");
+        return;
+    }
     FUZZ_CHECK(command.compare(0, file.size(), file) == 0, "the file is the start of the command");
-    const size_t exe = findIgnoringCase(command, ".exe ");
-    const size_t vbs = findIgnoringCase(command, ".vbs ");
-    if (exe == std::string::npos && vbs == std::string::npos) {
+    size_t marker = findIgnoringCase(command, ".exe ");
+    if (marker == std::string::npos) marker = findIgnoringCase(command, ".vbs ");
+    if (marker == std::string::npos)
+        for (const char* script : {".bat ", ".cmd ", ".com "})
+            marker = std::min(marker, findIgnoringCase(command, script));
+    if (marker == std::string::npos) {
         FUZZ_CHECK(file.size() == std::min(command.size(), longestShellText), "no marker: the file is the command");
         FUZZ_CHECK(parts.parameters.empty(), "no marker: no parameters");
         return;
     }
-    // An ".EXE " anywhere wins over a ".VBS " before it.
-    const size_t end = (exe != std::string::npos ? exe : vbs) + 4; // the file's end in the command, uncut
+    // An ".EXE " anywhere wins over a ".VBS " before it, and either over any script marker.
+    const size_t end = marker + 4; // the file's end in the command, uncut
     FUZZ_CHECK(file.size() == std::min(end, longestShellText), "the file ends with the first marker's extension");
     FUZZ_CHECK(command[end] == ' ', "one space follows the extension");
     const std::string rest = command.substr(end + 1);

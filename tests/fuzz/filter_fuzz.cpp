@@ -42,6 +42,13 @@ std::string upper(std::string s) {
     return s;
 }
 
+// What a line shows for a name: "&" doubled, "=" as "_".
+std::string caption(const std::string& name) {
+    std::string out;
+    for (char c : name) out += c == '&' ? std::string("&&") : std::string(1, c == '=' ? '_' : c);
+    return out;
+}
+
 std::string lastName(const std::string& path) {
     const size_t slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -118,18 +125,18 @@ void expectedWalk(const std::string& folder, int depth, const std::vector<Entry>
         if (!e.hidden && !e.system) ++(e.folder ? counts.folders : counts.files);
     for (const Entry& e : entries)
         if (!e.folder && !e.hidden && !e.system && expectedPass(types, e.name))
-            lines.push_back(e.name + "=.\\" + e.name);
+            lines.push_back(caption(e.name) + "=.\\" + e.name);
     for (const Entry& e : entries) {
         if (!e.folder || e.hidden || e.system) continue;
         const std::string path = folder + "\\" + e.name;
-        lines.push_back("<" + e.name + "=" + path + ">");
+        lines.push_back("<" + caption(e.name) + "=" + path + ">");
         const bool guarded = identities && (e.link || linksInside > 0);
         if (!guarded || std::find(inside.begin(), inside.end(), e.name) == inside.end()) {
             inside.push_back(e.name);
             expectedWalk(path, depth + 1, entries, types, identities, inside, linksInside + e.link, lines, counts);
             inside.pop_back();
         }
-        lines.push_back("</" + e.name + ">");
+        lines.push_back("</" + caption(e.name) + ">");
     }
 }
 
@@ -196,11 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lister.folderDepth[top] = 0;
     const std::vector<std::string> generated = generateFolderMenu(folderText, typesText, lister);
 
-    std::vector<std::string> lines{"<" + top + "=" + top + ">"};
+    std::vector<std::string> lines{"<" + caption(top) + "=" + top + ">"};
     std::vector<std::string> inside{lastName(top)};
     WalkCounts counts;
     expectedWalk(top, 0, entries, types, identities, inside, 0, lines, counts);
-    lines.push_back("</" + top + ">");
+    lines.push_back("</" + caption(top) + ">");
     FUZZ_CHECK(generated == lines, "files first, then one block per folder, in listing order");
 
     TreeLister watchedLister(entries, identities);

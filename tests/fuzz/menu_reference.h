@@ -92,7 +92,11 @@ inline MenuText readMenuText(const std::string& text) {
             std::string folderText;
             if (isFolder) {
                 size_t b = t.find('=') + 1;
-                while (b < t.size() && (t[b] == ' ' || t[b] == '\\')) ++b;
+                while (b < t.size() && t[b] == ' ') ++b;
+                // A network path keeps its two backslashes; any other run of them goes with the spaces.
+                const bool network = b + 2 < t.size() && t[b] == '\\' && t[b + 1] == '\\' && t[b + 2] != '\\' &&
+                                     t[b + 2] != ' ' && t[b + 2] != '>';
+                while (!network && b < t.size() && (t[b] == ' ' || t[b] == '\\')) ++b;
                 folderText = t.substr(b);
             }
             m.folderText.push_back(folderText);

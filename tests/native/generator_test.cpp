@@ -1,6 +1,8 @@
 // The folder-to-menu generator against an in-memory folder tree: lines, trims, filter, walk order, links,
 // the progress hook and stopping a walk.
 #include "menu/generator.h"
+#include "menu/command.h"
+#include "menu/menu_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ public:
         bool folder = false;
         bool hidden = false;
         bool system = false;
+        NameForm form = NameForm::AsListed;
     };
     std::map<std::string, std::vector<Entry>> folders;
     std::map<std::string, std::string> links;
@@ -37,7 +40,7 @@ public:
         if (it == folders.end()) return out;
         out.push_back({".", false, false});
         out.push_back({"..", false, false});
-        for (const Entry& e : it->second) out.push_back({e.name, e.hidden, e.system});
+        for (const Entry& e : it->second) out.push_back({e.name, e.hidden, e.system, e.form, e.folder});
         return out;
     }
     PathAttributes attributes(const std::string& path) override {
@@ -375,6 +378,129 @@ TEST(WalkProgress, NextGenerationStartsAfresh) {
     RecordingProgress going(tree, 0);
     EXPECT_EQ(generateFolderMenu("T", "", tree, &going), generate(tree, "T"));
     EXPECT_EQ(going.calls.front().files, 1u) << "counts start again from zero";
+}
+
+struct CaptionCase {
+    const char* name;
+    std::string listed;
+    std::string caption;
+};
+
+TEST(MenuCaption, AmpersandsDoubledEqualsReplaced) {
+    const CaptionCase cases[] = {
+        {"plain", "readme.txt", "readme.txt"},
+        {"ampersand", "R&D.txt", "R&&D.txt"},
+        {"two_ampersands_in_a_row", "a&&b", "a&&&&b"},
+        {"equals", "a=b.txt", "a_b.txt"},
+        {"equals_alone", "=", "_"},
+        {"both", "x&y=z&.txt", "x&&y_z&&.txt"},
+        {"path_of_the_top_folder", "C:\\R&D=2", "C:\\R&&D_2"},
+        // Code page 932: neither "&" nor "=" is ever the second byte of a character.
+        {"double_byte_kept", "\x83\x5C\x95\x5C.txt", "\x83\x5C\x95\x5C.txt"},
+    };
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(menuCaptionOf(c.listed), c.caption);
+    }
+}
+
+FakeTree::Entry named(const char* name, bool folder, NameForm form) { return {name, folder, false, false, form}; }
+
+FakeTree oddNamesTree() {
+    FakeTree t;
+    t.folder("C:\\T", {file("R&D.txt"), file("a=b.txt"), named("OMEGA~1.TXT", false, NameForm::Short),
+                       named("?.txt", false, NameForm::LeftOut), named("?.jpg", false, NameForm::LeftOut),
+                       dir("X&Y=Z"), named("FOLDER~1", true, NameForm::Short), named("?", true, NameForm::LeftOut)});
+    t.folder("C:\\T\\X&Y=Z", {file("in.txt")});
+    t.folder("C:\\T\\FOLDER~1", {named("SHORT~2.TXT", false, NameForm::Short)});
+    return t;
+}
+
+TEST(GenerateFolderMenu, CaptionsShowNamesThatCommandsKeepWhole) {
+    FakeTree tree = oddNamesTree();
+    NameCounts names;
+    const Lines lines = generateFolderMenu("C:\\T", "", tree, nullptr, &names);
+    EXPECT_EQ(lines, (Lines{"<C:\\T=C:\\T>", "R&&D.txt=.\\R&D.txt", "a_b.txt=.\\a=b.txt", "OMEGA~1.TXT=.\\OMEGA~1.TXT",
+                            "<X&&Y_Z=C:\\T\\X&Y=Z>", "in.txt=.\\in.txt", "</X&&Y_Z>", "<FOLDER~1=C:\\T\\FOLDER~1>",
+                            "SHORT~2.TXT=.\\SHORT~2.TXT", "</FOLDER~1>", "</C:\\T>"}));
+    EXPECT_EQ(names.writtenShort, 3u);
+    EXPECT_EQ(names.leftOut, 3u) << "two files and a folder";
+    EXPECT_EQ(tree.listed, (std::vector<std::string>{"C:\\T\\*.*", "C:\\T\\X&Y=Z\\*.*", "C:\\T\\FOLDER~1\\*.*"}))
+        << "a folder left out is not entered";
+}
+
+TEST(GenerateFolderMenu, NamesLeftOutCountOnlyWhereTheFilterWouldHaveWrittenThem) {
+    FakeTree tree = oddNamesTree();
+    NameCounts names;
+    generateFolderMenu("C:\\T", "jpg", tree, nullptr, &names);
+    EXPECT_EQ(names.writtenShort, 1u) << "the short folder only";
+    EXPECT_EQ(names.leftOut, 2u) << "the .jpg file and the folder";
+}
+
+TEST(GenerateFolderMenu, TopFolderCaptionFollowsTheSameRules) {
+    FakeTree tree;
+    tree.folder("C:\\R&D=1", {file("a.txt")});
+    EXPECT_EQ(generate(tree, "C:\\R&D=1"), (Lines{"<C:\\R&&D_1=C:\\R&D=1>", "a.txt=.\\a.txt", "</C:\\R&&D_1>"}));
+}
+
+// The generated text read as a menu: each item shows the name and starts the very file listed.
+TEST(GenerateFolderMenu, EveryGeneratedItemStartsTheFileListed) {
+    FakeTree tree = oddNamesTree();
+    const Lines lines = generate(tree, "C:\\T");
+    const MenuTree menu = buildMenuTree(generatedText(lines), "Open Folder");
+    struct Expected {
+        size_t line;
+        std::string caption;
+        std::string command;
+    };
+    const Expected rows[] = {
+        {2, "R&&D.txt", "C:\\T\\R&D.txt"},      {3, "a_b.txt", "C:\\T\\a=b.txt"},
+        {4, "OMEGA~1.TXT", "C:\\T\\OMEGA~1.TXT"}, {5, "Open Folder", "C:\\T\\X&Y=Z"},
+        {6, "in.txt", "C:\\T\\X&Y=Z\\in.txt"},    {9, "SHORT~2.TXT", "C:\\T\\FOLDER~1\\SHORT~2.TXT"},
+    };
+    for (const Expected& row : rows) {
+        SCOPED_TRACE(lines[row.line - 1]);
+        EXPECT_EQ(resolveCommand(menu, firstCommandId + int32_t(row.line)), row.command);
+    }
+    // The captions as the menu shows them.
+    ASSERT_EQ(menu.menus.size(), 4u);
+    EXPECT_EQ(menu.menus[0].entries[0].caption, "C:\\T");
+    EXPECT_EQ(menu.menus[1].entries[2].caption, "R&&D.txt");
+    EXPECT_EQ(menu.menus[1].entries[3].caption, "a_b.txt");
+    EXPECT_EQ(menu.menus[1].entries[5].caption, "X&&Y_Z");
+}
+
+struct DoneCase {
+    const char* name;
+    NameCounts names;
+    std::string extra; // after the usual text
+};
+
+TEST(DoneMessage, AddsTheNamesWrittenShortOrLeftOut) {
+    const std::string usual = "The generated menu code has been placed in the top box.\r\n\r\n"
+                              "To use it, you will need to copy and paste it to the bottom box.";
+    const DoneCase cases[] = {
+        {"none", {0, 0}, ""},
+        {"one_short",
+         {1, 0},
+         "\r\n\r\n1 name that this computer's code page cannot show was written by its short (8.3) name."},
+        {"several_short",
+         {3, 0},
+         "\r\n\r\n3 names that this computer's code page cannot show were written by their short (8.3) names."},
+        {"one_left_out",
+         {0, 1},
+         "\r\n\r\n1 name that this computer's code page cannot show was left out: it has no short name that can stand "
+         "in for it."},
+        {"both",
+         {2, 5},
+         "\r\n\r\n2 names that this computer's code page cannot show were written by their short (8.3) names."
+         "\r\n5 names that this computer's code page cannot show were left out: they have no short names that can "
+         "stand in for them."},
+    };
+    for (const DoneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(doneMessage(c.names), usual + c.extra);
+    }
 }
 
 } // namespace

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"without_equals", sample, 1, ""},
                       CommandCase{"separator_line", sample, 2, ""},
                       CommandCase{"plain_submenu_line", sample, 8, ""},
-                      CommandCase{"quoted_path_whole", "A=\"C:\\P F\\a.exe\" -x", 1, "\"C:\\P F\\a.exe\" -x"},
+                      CommandCase{"quoted_program", "A=\"C:\\P F\\a.exe\" -x", 1, "C:\\P F\\a.exe"},
                       CommandCase{"variable_expanded", "A=%TOOLS%\\t.exe -q", 1, "C:\\Tools\\t.exe"},
                       CommandCase{"relative_at_root", "A=.\\t.exe", 1, "\\t.exe"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -104,7 +104,8 @@ TEST(MenuTree, BuildTrimsLinesInPlaceUpToTheEnd) {
 }
 
 TEST(MenuTree, FolderTextAndItemMenus) {
-    const MenuTree tree = build("<F=  \\\\C:\\Dir\\ >\r\nA=.\\a\r\n</F>\r\nB=b\r\n<P>\r\nC=c");
+    // Three backslashes are no network path: all go, with the spaces before them.
+    const MenuTree tree = build("<F=  \\\\\\C:\\Dir\\ >\r\nA=.\\a\r\n</F>\r\nB=b\r\n<P>\r\nC=c");
     ASSERT_EQ(tree.menus.size(), 3u);
     EXPECT_EQ(tree.menus[0].folder, "");
     EXPECT_EQ(tree.menus[1].folder, "C:\\Dir\\ >");

@@ -229,6 +229,29 @@ TEST_F(Icons, ProgramsDocumentsAndFoldersCarryABitmapMissingTargetsNone) {
     EXPECT_EQ(visit.submenuOpened[2].bitmap, visit.root[1].bitmap);
 }
 
+// The icon follows the launch's split: a quoted program and a script with parameters show their own file.
+TEST_F(Icons, QuotedProgramsAndScriptsWithParametersShowTheirFile) {
+    const std::string bin = binFolder();
+    const std::string script = tempFile("lauvik icons test.bat");
+    HANDLE file = CreateFileA(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    setMenu(one, "Quoted=\"" + bin + "\\icons_test.exe\" --flag\r\n"
+                 "Program=" + bin + "\\icons_test.exe\r\n"
+                 "Script=" + script + " one two\r\n"
+                 "QuotedScript=\"" + script + "\" three\r\n"
+                 "ScriptAlone=" + script);
+    showMenu(one);
+    DeleteFileA(script.c_str());
+    expectIcons(visit.root,
+                {{"Quoted", true}, {"Program", true}, {"Script", true}, {"QuotedScript", true}, {"ScriptAlone", true}},
+                "root");
+    // One target, one bitmap.
+    EXPECT_EQ(visit.root[0].bitmap, visit.root[1].bitmap);
+    EXPECT_EQ(visit.root[2].bitmap, visit.root[4].bitmap);
+    EXPECT_EQ(visit.root[3].bitmap, visit.root[4].bitmap);
+}
+
 TEST_F(Icons, DocumentsOfOneTypeShareItsIcon) {
     const std::string second = tempFile("lauvik_icons_test_2.txt");
     CloseHandle(CreateFileA(second.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
