@@ -95,6 +95,15 @@ void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store, con
     caption.erase(std::min(caption.find_first_of("\r\n"), caption.size()));
     store.write(openFolderTextKey, caption);
 
+    // The icon choice is written only when it is off, so that a section the user never set keeps no key; a
+    // "0" left from before is removed when the record now shows icons (after a paste, say).
+    if (!record.menuIcons) {
+        store.write(menuIconsKey, "0");
+    } else {
+        for (int removals = 0; trimmed(store.read(menuIconsKey, settingsReadBuffer)) == "0"; ++removals)
+            if (removals == maxLinesOfOneKey || !store.remove(menuIconsKey)) break;
+    }
+
     const std::string stored = encodeLineBreaks(record.menuText);
     const LeadByteTable table(leadBytes);
     int written = 0;

@@ -10,7 +10,7 @@
 namespace lauvik {
 
 extern const char* const openFolderTextKey; // "LauvikOpenFolderText"
-extern const char* const menuIconsKey;      // "LauvikMenuIcons": only read, a user sets it by hand
+extern const char* const menuIconsKey;      // "LauvikMenuIcons": "0" turns the meter's icons off
 constexpr size_t settingsReadBuffer = 40100; // characters, its NUL included, for every value read
 constexpr size_t chunkLength = 40000;        // characters of stored form per chunk key, at most
 constexpr int maxChunks = 200;               // LauvikText1 ... LauvikText200
@@ -35,7 +35,8 @@ std::string encodeLineBreaks(const std::string& text);
 // replaced by what the section holds.
 void loadInstanceSettings(InstanceRecord& record, ProfileStore& store);
 
-// The body of input_save_settings: writes the caption and the menu text, then removes the chunk keys that
+// The body of input_save_settings: writes the caption, the icon choice ("0" when off; a "0" is removed when
+// on) and the menu text, then removes the chunk keys that
 // an earlier, longer save left above the last chunk written. A chunk that would end on the lead byte of a
 // double-byte character ends one byte earlier, since each chunk is converted on its own when written. The
 // record is not changed; no other key is touched.
