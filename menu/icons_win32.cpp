@@ -1,12 +1,16 @@
-// Shell icons turned into 32-bit premultiplied bitmaps for the popup menu's entries (hbmpItem), cached
-// per build by target and set on a menu's entries when that menu is about to open.
+// Shell icons for the popup menu's entries: the system image list's index of each target, looked up within a
+// time budget per opening and never on the network; one 32-bit premultiplied bitmap per distinct image and
+// build, set as hbmpItem when the menu is about to open.
 #include "menu/icons_win32.h"
 
 #include "common/text.h"
+#include "menu/com_apartment_win32.h"
 #include "menu/icons.h"
 #include "menu/variables_win32.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +24,8 @@ namespace lauvik {
 static_assert(sizeof(MENUITEMINFOA) == 48, "MENUITEMINFOA without hbmpItem");
 
 namespace {
+
+enum Mark : uint8_t { ToDo = 0, TypeShown = 1, Done = 2 };
 
 // GDI handles of the drawing, released on every path.
 struct MemoryDc {
@@ -36,34 +42,48 @@ struct ShellIcon {
     }
 };
 
-// A file or folder that exists, with its attributes.
-struct Found {
-    std::string path;
-    DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    bool exists() const { return attributes != INVALID_FILE_ATTRIBUTES; }
+class RegistryKey {
+public:
+    RegistryKey(HKEY root, const std::string& path) {
+        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    }
+    ~RegistryKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    bool exists() const { return key_ != nullptr; }
+    // The default value if it is a text.
+    std::optional<RegisteredText> defaultText() const {
+        if (!key_) return std::nullopt;
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(key_, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+        if ((type != REG_SZ && type != REG_EXPAND_SZ) || size > 32768) return std::nullopt;
+        std::vector<char> value(size + 1, '\0');
+        if (RegQueryValueExA(key_, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        return RegisteredText{std::string(value.data()), type == REG_EXPAND_SZ};
+    }
+
+private:
+    HKEY key_ = nullptr;
 };
 
-Found lookUp(const std::string& path) { return Found{path, GetFileAttributesA(path.c_str())}; }
-
-// The default value (a text) of a registry key; empty when there is none.
 std::string defaultValue(HKEY root, const std::string& key) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::string();
-    char value[MAX_PATH] = {};
-    DWORD size = sizeof value - 1;
-    DWORD type = 0;
-    const LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(handle);
-    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
-    return std::string(value);
+    const std::optional<RegisteredText> value = RegistryKey(root, key).defaultText();
+    return value ? value->text : std::string();
 }
 
-bool classesKeyExists(const std::string& key) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return false;
-    RegCloseKey(handle);
-    return true;
-}
+class AppPaths : public AppPathsRegistry {
+public:
+    std::optional<RegisteredText> read(bool perUser, const std::string& name) override {
+        return RegistryKey(perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name)
+            .defaultText();
+    }
+};
 
 // Whether files of a type (an upper-cased extension with its dot) each show an icon of their own:
 // programs, shortcuts and icon files always; any other type whose registration names the file itself as
@@ -76,7 +96,7 @@ bool typeWithIconPerFile(const std::string& extension) {
     for (const std::string& key : {extension, progId}) {
         if (key.empty()) continue;
         if (defaultValue(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
-        if (classesKeyExists(key + "\\shellex\\IconHandler")) return true;
+        if (RegistryKey(HKEY_CLASSES_ROOT, key + "\\shellex\\IconHandler").exists()) return true;
     }
     return false;
 }
@@ -90,7 +110,7 @@ std::string folderOfThisProcess() {
     return slash == std::string::npos ? std::string() : s.substr(0, slash);
 }
 
-std::string folderFrom(UINT (WINAPI* get)(LPSTR, UINT)) {
+std::string folderFrom(UINT(WINAPI* get)(LPSTR, UINT)) {
     char path[MAX_PATH] = {};
     const UINT length = get(path, MAX_PATH);
     return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
@@ -102,10 +122,120 @@ std::string currentFolder() {
     return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
 }
 
-// The path registered for a program name under App Paths, where the shell looks last; empty when none.
-std::string registeredAppPath(const std::string& name) {
-    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name;
-    return trimmed(defaultValue(HKEY_LOCAL_MACHINE, key), "\"");
+// The full form of a path, made from the text and the current folder alone: nothing is asked of the disk.
+std::string fullPathOf(const std::string& path) {
+    char full[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full, length) : std::string();
+}
+
+// Drive kinds asked once per letter and opening.
+class Drives : public DriveKinds {
+public:
+    bool isRemote(char letter) override {
+        const size_t slot = size_t(upperAscii(letter) - 'A') % 26;
+        if (!known_[slot]) {
+            const char root[] = {char('A' + slot), ':', '\\', '\0'};
+            remote_[slot] = GetDriveTypeA(root) == DRIVE_REMOTE;
+            known_[slot] = true;
+        }
+        return remote_[slot];
+    }
+
+private:
+    bool known_[26] = {};
+    bool remote_[26] = {};
+};
+
+// Milliseconds from the performance counter: GetTickCount moves in steps of 10 to 16 ms, most of a budget.
+class CounterClock : public MilliClock {
+public:
+    CounterClock() {
+        LARGE_INTEGER f;
+        frequency_ = QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? f.QuadPart : 0;
+    }
+    uint32_t nowMs() override {
+        if (!frequency_) return GetTickCount();
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return uint32_t(now.QuadPart / (frequency_ / 1000 ? frequency_ / 1000 : 1));
+    }
+
+private:
+    LONGLONG frequency_ = 0;
+};
+
+// The folders a bare program name is looked for in, in the system's order, each once.
+std::vector<std::string> programSearchFolders() {
+    // Where the shell looks for a program named without a folder: the folder of the running program,
+    // the current folder, the Windows and system folders, then PATH. A folder named twice is searched
+    // once: a miss in a large folder is not cheap under Wine, which reads the folder to match the name
+    // without regard to case.
+    std::vector<std::string> folders = {folderOfThisProcess(), currentFolder(), folderFrom(GetWindowsDirectoryA),
+                                        folderFrom(GetSystemDirectoryA)};
+    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+    if (size > 0) {
+        std::string path(size, '\0');
+        const DWORD length = GetEnvironmentVariableA("PATH", &path[0], size);
+        path.resize(length < size ? length : 0);
+        appendPieces(path, ";", folders);
+    }
+    std::vector<std::string> unique;
+    for (std::string& folder : folders) {
+        folder = trimmedEnd(trimmed(folder, " \""), "\\");
+        if (folder.empty()) continue;
+        bool seen = false;
+        for (const std::string& u : unique) seen = seen || equalsIgnoringCase(u, folder);
+        if (!seen) unique.push_back(std::move(folder));
+    }
+    return unique;
+}
+
+std::wstring widened(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+    wide.resize(size_t(length - 1));
+    return wide;
+}
+
+template <typename Interface> struct ComPointer {
+    Interface* p = nullptr;
+    ~ComPointer() {
+        if (p) p->Release();
+    }
+};
+
+// Whether the shell may be asked for a shortcut's icon: the icon file and the target it names, read from
+// the shortcut file itself without resolving anything, are not on the network. A shortcut that cannot be
+// read is left to the type's icon.
+bool shellLinkIconIsLocal(const std::string& path, DriveKinds& drives) {
+    ComPointer<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link.p))))
+        return false;
+    ComPointer<IPersistFile> file;
+    if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
+    if (FAILED(file.p->Load(widened(path).c_str(), STGM_READ))) return false;
+    char icon[MAX_PATH] = {};
+    int index = 0;
+    if (FAILED(link.p->GetIconLocation(icon, MAX_PATH, &index))) icon[0] = '\0';
+    char target[MAX_PATH] = {};
+    if (link.p->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK) target[0] = '\0';
+    char expanded[MAX_PATH] = {};
+    const DWORD length = ExpandEnvironmentStringsA(icon, expanded, MAX_PATH);
+    const std::string iconPath = length > 0 && length <= MAX_PATH ? std::string(expanded) : std::string(icon);
+    return shortcutIconIsLocal(iconPath, target, drives);
+}
+
+// The same for an Internet shortcut, an INI file whose IconFile and URL are read as text.
+bool internetShortcutIconIsLocal(const std::string& path, DriveKinds& drives) {
+    char icon[MAX_PATH] = {};
+    GetPrivateProfileStringA("InternetShortcut", "IconFile", "", icon, MAX_PATH, path.c_str());
+    char url[2048] = {};
+    GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, path.c_str());
+    return !urlNamesRemoteFile(url) && shortcutIconIsLocal(icon, std::string(), drives);
 }
 
 // Draws the icon once on black and once on white. Where the two agree the icon is opaque; where they
@@ -150,59 +280,15 @@ HBITMAP premultipliedFromIcon(HICON icon, int size) {
     return visible ? bitmap.release() : nullptr;
 }
 
-// The folders a bare program name is looked for in, in the system's order, each once.
-std::vector<std::string> programSearchFolders() {
-    // Where the shell looks for a program named without a folder: the folder of the running program,
-    // the current folder, the Windows and system folders, then PATH. A folder named twice is searched
-    // once: a miss in a large folder is not cheap under Wine, which reads the folder to match the name
-    // without regard to case.
-    std::vector<std::string> folders = {folderOfThisProcess(), currentFolder(), folderFrom(GetWindowsDirectoryA),
-                                        folderFrom(GetSystemDirectoryA)};
-    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
-    if (size > 0) {
-        std::string path(size, '\0');
-        const DWORD length = GetEnvironmentVariableA("PATH", &path[0], size);
-        path.resize(length < size ? length : 0);
-        appendPieces(path, ";", folders);
-    }
-    std::vector<std::string> unique;
-    for (std::string& folder : folders) {
-        folder = trimmedEnd(trimmed(folder, " \""), "\\");
-        if (folder.empty()) continue;
-        bool seen = false;
-        for (const std::string& u : unique) seen = seen || equalsIgnoringCase(u, folder);
-        if (!seen) unique.push_back(std::move(folder));
-    }
-    return unique;
-}
-
-// The file or folder a launch of target would open, if it exists: a path as it is; a bare name (".exe"
-// added when it has no extension) where the shell finds it: in the first of the search folders that holds
-// it, else where App Paths registers it. Nothing found: attributes INVALID_FILE_ATTRIBUTES.
-Found findIconTarget(const std::string& target, const std::vector<std::string>& searchFolders) {
-    if (target.empty() || target.size() >= MAX_PATH) return Found{};
-    // A path (with a folder or a drive) is taken as it is.
-    if (target.find_first_of("\\/:") != std::string::npos) return lookUp(target);
-    const bool hasExtension = target.find('.') != std::string::npos;
-    const std::string name = hasExtension ? target : target + ".exe";
-    for (const std::string& folder : searchFolders) {
-        Found found = lookUp(folder + "\\" + name);
-        if (found.exists()) return found;
-    }
-    const std::string registered = registeredAppPath(name);
-    return registered.empty() ? Found{} : lookUp(registered);
-}
-
-// The small shell icon of an existing file, document or folder as a 32-bit top-down DIB section of
-// size x size pixels with premultiplied alpha; null when the shell gives no icon.
-HBITMAP makeMenuIconBitmap(const std::string& path, int size) {
-    if (path.empty()) return nullptr;
+// The image index of a path in the system's small-icon list; -1 when the shell gives none. With
+// SHGFI_USEFILEATTRIBUTES the shell goes by the name and the attributes given, and touches no file.
+int shellImage(IconLookups& lookups, const std::string& path, DWORD attributes, UINT extra) {
     SHFILEINFOA file = {};
-    ShellIcon shell;
-    if (!SHGetFileInfoA(path.c_str(), 0, &file, sizeof file, SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
-    shell.icon = file.hIcon;
-    if (!shell.icon) return nullptr;
-    return premultipliedFromIcon(shell.icon, size);
+    const DWORD_PTR list =
+        SHGetFileInfoA(path.c_str(), attributes, &file, sizeof file, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra);
+    if (!list) return -1;
+    if (!lookups.imageList) lookups.imageList = reinterpret_cast<HIMAGELIST>(list);
+    return file.iIcon;
 }
 
 } // namespace
@@ -212,85 +298,187 @@ int menuIconSize() {
     return size > 0 ? size : 16;
 }
 
+// What one opening works with: the lookups of the library, the clock of its budget, the drives' kinds.
+class MenuIcons::Session {
+public:
+    explicit Session(IconLookups& lookups)
+        : lookups(lookups), budget(clock, iconFileBudgetMs, iconTypeBudgetMs) {}
+    IconLookups& lookups;
+    ComApartment com;
+    CounterClock clock;
+    IconBudget budget;
+    Drives drives;
+    ProcessEnvironment variables;
+};
+
 MenuIcons::MenuIcons(const std::vector<HMENU>& handles, int size) : size_(size) {
     for (size_t k = 0; k < handles.size(); ++k)
         if (handles[k]) menuIndex_.emplace(handles[k], k);
 }
 
-std::string MenuIcons::sharedIconKey(const std::string& path, DWORD attributes) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        // A folder customised by its desktop.ini is read-only or a system folder; a drive and a network
-        // share have icons of their own. Any other folder shows the folder icon.
-        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) return std::string();
-        const std::string folder = trimmedEnd(path, "\\");
-        const bool belowADrive = folder.size() > 3 && folder[1] == ':' && folder[2] == '\\';
-        return belowADrive ? std::string("\\") : std::string();
+bool MenuIcons::typeHasIconPerFile(IconLookups& lookups, const std::string& extension) {
+    auto known = lookups.typeWithIconPerFile.find(extension);
+    if (known == lookups.typeWithIconPerFile.end()) {
+        if (lookups.typeWithIconPerFile.size() >= 1024) lookups.typeWithIconPerFile.clear();
+        known = lookups.typeWithIconPerFile.emplace(extension, typeWithIconPerFile(extension)).first;
     }
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of("\\/:");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-    std::string extension = upperCased(path.substr(dot));
-    auto known = typeWithIconPerFile_.find(extension);
-    if (known == typeWithIconPerFile_.end())
-        known = typeWithIconPerFile_.emplace(extension, typeWithIconPerFile(extension)).first;
-    return known->second ? std::string() : extension;
+    return known->second;
 }
 
-HBITMAP MenuIcons::bitmapFor(const std::string& target) {
-    if (target.empty()) return nullptr;
-    std::string key = upperCased(target);
-    auto known = byTarget_.find(key);
-    if (known != byTarget_.end()) return known->second;
-    if (!searched_) {
-        searchFolders_ = programSearchFolders();
-        searched_ = true;
+int MenuIcons::typeImage(Session& session, const std::string& key) {
+    IconLookups& lookups = session.lookups;
+    auto known = lookups.typeImages.find(key);
+    if (known != lookups.typeImages.end()) return known->second;
+    if (!session.budget.mayAskForTypes()) return -1;
+    // A made-up name of the type: only its extension and the attributes count.
+    const bool folder = key == "\\";
+    const int image = shellImage(lookups, folder ? "folder" : "file" + key,
+                                 folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
+    if (lookups.typeImages.size() >= 1024) lookups.typeImages.clear();
+    lookups.typeImages.emplace(key, image);
+    return image;
+}
+
+int MenuIcons::imageOfFile(Session& session, const Found& file) {
+    const bool folder = (file.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder) {
+        // A folder customised by its desktop.ini is read-only or a system folder, and a drive has an icon of
+        // its own; any other folder shows the folder icon.
+        const std::string trimmedFolder = trimmedEnd(file.path, "\\");
+        if (!(file.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) && trimmedFolder.size() > 3)
+            return typeImage(session, "\\");
+        return shellImage(session.lookups, file.path, 0, 0);
     }
-    HBITMAP bitmap = nullptr;
-    const Found file = findIconTarget(target, searchFolders_);
-    if (file.exists()) {
-        // Documents of one type and plain folders show one icon: the shell is asked once for each.
-        const std::string shared = sharedIconKey(file.path, file.attributes);
-        auto same = shared.empty() ? shared_.end() : shared_.find(shared);
-        if (same != shared_.end()) {
-            bitmap = same->second;
+    const std::string extension = typeIconKey(file.path, false);
+    if (!extension.empty() && !typeHasIconPerFile(session.lookups, extension)) return typeImage(session, extension);
+    // The shell reads a shortcut's icon from the place it names: only when that is not on the network.
+    if (extension == ".LNK" && !shellLinkIconIsLocal(file.path, session.drives)) return typeImage(session, extension);
+    if (extension == ".URL" && !internetShortcutIconIsLocal(file.path, session.drives))
+        return typeImage(session, extension);
+    return shellImage(session.lookups, file.path, 0, 0);
+}
+
+MenuIcons::Choice MenuIcons::typeChoice(Session& session, const std::string& typeKey, bool final) {
+    const int image = typeImage(session, typeKey);
+    // A type the budget left unasked is asked at a later opening.
+    if (image < 0 && session.lookups.typeImages.find(typeKey) == session.lookups.typeImages.end())
+        return Choice{-1, false};
+    return Choice{image, final};
+}
+
+MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target, bool folder) {
+    if (target.empty() || target.size() >= MAX_PATH) return Choice{-1, true};
+    const std::string typeKey = typeIconKey(target, folder);
+    const std::string key = upperCased(target);
+    auto found = found_.find(key);
+    if (found == found_.end()) {
+        Found where;
+        if (target.find_first_of("\\/:") != std::string::npos) {
+            // A path: made full from its text; a share or a remote drive is never looked at.
+            where.path = fullPathOf(target);
+            where.touchable = !where.path.empty() && mayTouchPath(where.path, session.drives);
+            if (!where.touchable) return typeChoice(session, typeKey, true);
+            if (std::optional<int> image = session.lookups.paths.find(where.path)) return Choice{*image, true};
+            if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+            where.attributes = GetFileAttributesA(where.path.c_str());
         } else {
-            bitmap = makeMenuIconBitmap(file.path, size_);
-            if (bitmap) bitmaps_.emplace_back(bitmap);
-            if (!shared.empty()) shared_.emplace(shared, bitmap);
+            // A bare name (".exe" added when it has no extension), where the shell finds it: in the first
+            // local search folder that holds it, else where App Paths registers it.
+            if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+            if (!searched_) {
+                searchFolders_ = touchableFolders(programSearchFolders(), session.drives);
+                searched_ = true;
+            }
+            const std::string name = target.find('.') != std::string::npos ? target : target + ".exe";
+            for (const std::string& folderPath : searchFolders_) {
+                const std::string path = folderPath + "\\" + name;
+                const DWORD attributes = GetFileAttributesA(path.c_str());
+                if (attributes != INVALID_FILE_ATTRIBUTES) {
+                    where = Found{path, attributes, true};
+                    break;
+                }
+            }
+            if (where.attributes == INVALID_FILE_ATTRIBUTES) {
+                AppPaths registry;
+                const std::string registered = registeredAppPath(registry, name, session.variables);
+                where.path = registered.empty() ? std::string() : fullPathOf(registered);
+                where.touchable = !where.path.empty() && mayTouchPath(where.path, session.drives);
+                if (where.touchable) where.attributes = GetFileAttributesA(where.path.c_str());
+                else if (!where.path.empty()) return typeChoice(session, typeKey, true);
+            }
         }
+        found = found_.emplace(key, std::move(where)).first;
     }
-    byTarget_.emplace(std::move(key), bitmap);
-    return bitmap;
+    const Found& file = found->second;
+    // Nothing there: no icon, as a launch would start nothing.
+    if (file.attributes == INVALID_FILE_ATTRIBUTES) return Choice{-1, true};
+    if (std::optional<int> image = session.lookups.paths.find(file.path)) return Choice{*image, true};
+    if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+    const int image = imageOfFile(session, file);
+    if (image >= 0) session.lookups.paths.put(file.path, image);
+    return Choice{image, true};
 }
 
-void MenuIcons::decorate(HMENU menu, const MenuTree& tree) {
+HBITMAP MenuIcons::bitmapOf(IconLookups& lookups, int image) {
+    if (image < 0 || !lookups.imageList) return nullptr;
+    auto known = bitmaps_.find(image);
+    if (known != bitmaps_.end()) return known->second.get();
+    if (bitmaps_.size() >= maxBitmaps) return nullptr;
+    ShellIcon shell;
+    shell.icon = ImageList_GetIcon(lookups.imageList, image, ILD_NORMAL);
+    OwnedBitmap bitmap(shell.icon ? premultipliedFromIcon(shell.icon, size_) : nullptr);
+    return bitmaps_.emplace(image, std::move(bitmap)).first->second.get();
+}
+
+void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups) {
     if (!menu || menuIndex_.find(menu) == menuIndex_.end()) return;
-    if (!decorated_.insert(menu).second) return;
+    Progress& progress = progress_[menu];
+    const int count = GetMenuItemCount(menu);
+    if (count <= 0) return;
+    if (progress.marks.empty()) {
+        progress.marks.assign(size_t(count), ToDo);
+        progress.left = size_t(count);
+    }
+    if (progress.left == 0) return;
+    Session session(lookups);
     // The real menu is read back rather than the tree: what the realisation left out or grayed has no
     // entry to decorate, and every position read is one that exists.
-    const ProcessEnvironment variables;
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
+    for (int position = 0; position < count && size_t(position) < progress.marks.size(); ++position) {
+        uint8_t& mark = progress.marks[size_t(position)];
+        if (mark == Done) continue;
         MENUITEMINFOA item = {};
         item.cbSize = sizeof item;
         item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item)) continue;
-        if (item.fType & MFT_SEPARATOR) continue;
-        if (item.fState & MFS_GRAYED) continue;
         std::string target;
-        if (item.hSubMenu) {
-            auto sub = menuIndex_.find(item.hSubMenu);
-            if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, variables);
-        } else if (item.wID != 0) {
-            target = iconTargetOfCommand(tree, int32_t(item.wID), variables);
+        bool folder = false;
+        if (GetMenuItemInfoA(menu, UINT(position), TRUE, &item) && !(item.fType & MFT_SEPARATOR) &&
+            !(item.fState & MFS_GRAYED)) {
+            if (item.hSubMenu) {
+                auto sub = menuIndex_.find(item.hSubMenu);
+                if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, session.variables);
+                folder = true;
+            } else if (item.wID != 0) {
+                target = iconTargetOfCommand(tree, int32_t(item.wID), session.variables);
+                // The open-folder entry heads a folder submenu and starts its folder.
+                folder = position == 0 && !target.empty() && target == iconTargetOfMenu(tree, menuIndex_[menu], session.variables);
+            }
         }
-        HBITMAP bitmap = bitmapFor(target);
-        if (!bitmap) continue;
-        MENUITEMINFOA icon = {};
-        icon.cbSize = sizeof icon;
-        icon.fMask = MIIM_BITMAP;
-        icon.hbmpItem = bitmap;
-        SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
+        const Choice choice = choose(session, target, folder);
+        if (choice.final || mark == ToDo) {
+            if (HBITMAP bitmap = bitmapOf(lookups, choice.image)) {
+                MENUITEMINFOA icon = {};
+                icon.cbSize = sizeof icon;
+                icon.fMask = MIIM_BITMAP;
+                icon.hbmpItem = bitmap;
+                SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
+            }
+        }
+        if (choice.final) {
+            mark = Done;
+            --progress.left;
+        } else if (choice.image >= 0) {
+            mark = TypeShown;
+        }
     }
 }
 

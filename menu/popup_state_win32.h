@@ -20,6 +20,7 @@ struct PopupState {
     MenuTree tree;                  // the built tree of lastBuiltInstance
     BuiltMenus menus;               // its popup menus
     MenuLimits limits;              // how much of a tree one build realises
+    IconLookups iconLookups;        // what the shell said about icons, kept across builds
 };
 
 // The one state of the popup part while the library is loaded.

@@ -93,7 +93,8 @@ INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
             // before the handler is attached.
             if (message == WM_INITMENUPOPUP)
-                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
+                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree,
+                                             popupState().iconLookups);
             else if (popupState().handlerAttached)
                 popupHostHandler(window, message, wParam, lParam);
             return 0;
