@@ -465,7 +465,9 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups)
         }
         const Choice choice = choose(session, target, folder);
         if (choice.final || mark == ToDo) {
-            if (HBITMAP bitmap = bitmapOf(lookups, choice.image)) {
+            HBITMAP bitmap = bitmapOf(lookups, choice.image);
+            // A type icon shown for now goes when the target turns out to be missing.
+            if (bitmap || mark == TypeShown) {
                 MENUITEMINFOA icon = {};
                 icon.cbSize = sizeof icon;
                 icon.fMask = MIIM_BITMAP;

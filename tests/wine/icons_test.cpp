@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
@@ -359,6 +360,32 @@ TEST_F(Icons, RebuildsLeaveNoBitmapBehind) {
     const DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     if (before != 0) {
         EXPECT_EQ(after, before) << "GDI objects before and after 100 rebuilds";
+    }
+}
+
+// The shell's calls need COM on the thread: the library sets it up for the icon work and leaves the thread as
+// it found it, whether the host had set up no apartment, a single-threaded or a multithreaded one.
+TEST_F(Icons, ComOnTheThreadLeftAsFound) {
+    setMenu(one, kindsMenu());
+    setMenu(two, "Program=" + binFolder() + "\\icons_test.exe");
+    struct Row {
+        const char* name;
+        bool hostSetsUp;
+        DWORD model;
+    };
+    for (const Row& r : {Row{"none", false, 0}, Row{"single_threaded", true, COINIT_APARTMENTTHREADED},
+                         Row{"multithreaded", true, COINIT_MULTITHREADED}}) {
+        SCOPED_TRACE(r.name);
+        if (r.hostSetsUp) ASSERT_EQ(CoInitializeEx(nullptr, r.model), S_OK);
+        showMenuSettled(one, true);
+        showMenu(two);
+        EXPECT_NE(visit.root[0].bitmap, nullptr);
+        if (r.hostSetsUp) CoUninitialize();
+        // Nothing left joined: a new apartment of the other kind can be made, and is the first on the thread.
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        CoUninitialize();
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        CoUninitialize();
     }
 }
 
