@@ -37,6 +37,8 @@ static void generateInto(HWND dialog) {
     Win32Lister lister;
     std::optional<std::string> text;
     {
+        // While the walk runs, action and input_configure return at once (see PluginState::generating).
+        BusyFlag::Scope busy(pluginState().generating);
         // Its window is gone once the walk has ended, before the temporary file is used.
         GenerateProgress progress(dialog, pluginModule());
         text = generateMenuText(folderText, fileTypesText, lister, &progress);

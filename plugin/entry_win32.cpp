@@ -65,14 +65,14 @@ const char* __stdcall actionsprovided() { return actionList; }
 int32_t __stdcall action(int32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                          int32_t, int32_t) {
     return guardedProcedure([&] {
-        if (instances().isInstanceId(id)) showPopupMenu(id);
+        if (instances().isInstanceId(id) && !pluginState().generating.busy()) showPopupMenu(id);
         return 0;
     }, [] { return 0; });
 }
 
 int32_t __stdcall input_configure(int32_t id, int32_t) {
     return guardedProcedure([&] {
-        if (instances().isInstanceId(id)) configureInstance(id);
+        if (instances().isInstanceId(id) && !pluginState().generating.busy()) configureInstance(id);
         return 0;
     }, [] { return 0; });
 }
