@@ -62,6 +62,7 @@ struct ProgressSeen {
     std::vector<std::string> folders;              // the folder shown, each change once
     bool stopSent = false;
     bool probePosted = false;
+    bool systemCommandsSent = false;
 };
 
 // One press of Generate, as the timer drives it, and what it saw.
@@ -94,6 +95,8 @@ struct Press {
     int menuWindowsMade = 0;        // menu windows made while the press ran
     int dialogsMadeInNested = 0;    // windows made by the nested calls
     bool inNested = false;
+    bool sendSystemCommands = false; // the progress window is sent the system commands below once it is up
+    std::vector<WPARAM> systemCommandsCarriedOut; // as the default handling was about to carry them out
 };
 
 Press* press = nullptr;
@@ -307,6 +310,11 @@ void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
         PostMessageA(probeWindow, probeMessage, 0, 0);
         seen.probePosted = true;
     }
+    if (press->sendSystemCommands && !seen.systemCommandsSent) {
+        seen.systemCommandsSent = true;
+        for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_MONITORPOWER), WPARAM(SC_MOVE), WPARAM(SC_KEYMENU)})
+            SendMessageA(window, WM_SYSCOMMAND, command, command == SC_MONITORPOWER ? 2 : 0);
+    }
     if (press->reenterFromThread && !nestedThread) nestedThread = CreateThread(nullptr, 0, sendToHost, nullptr, 0, nullptr);
     if (press->reenterFromThread && !press->nestedHandled) return;
     if (press->stop == Stop::none || seen.stopSent || seen.counts.size() < 2) return;
@@ -322,6 +330,12 @@ void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
 
 // Sees every window the thread makes; puts a timer on the progress window as it is made.
 LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    // The default handling of a system command asks this hook first; answering 1 stops it there, so that no
+    // screen saver starts and no move loop runs in the test.
+    if (code == HCBT_SYSCOMMAND && press && progressWindowUp()) {
+        press->systemCommandsCarriedOut.push_back(wParam & 0xFFF0);
+        return 1;
+    }
     if (code == HCBT_CREATEWND && press) {
         const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
         const bool menuClass = IS_INTRESOURCE(create->lpszClass)
@@ -822,6 +836,20 @@ TEST_F(GenerateLongWalk, StoppedFromTheProgressWindow) {
         EXPECT_EQ(p.topAfter, p.topBefore);
         EXPECT_FALSE(p.temporaryFileAfter);
     }
+}
+
+// The progress window declines the system commands that would run a loop of their own (move, window menu),
+// but lets the screen saver and the monitor's power saving through.
+TEST_F(GenerateLongWalk, ScreenSaverAndMonitorPowerGetThrough) {
+    ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    Press p;
+    p.folderText = tree.root;
+    p.stop = Stop::cancelButton;
+    p.sendSystemCommands = true;
+    p.watchdogMs = 60000;
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    EXPECT_TRUE(p.progress.stopSent);
+    EXPECT_EQ(p.systemCommandsCarriedOut, (std::vector<WPARAM>{SC_SCREENSAVE, SC_MONITORPOWER}));
 }
 
 // Another thread sends to the host window while the walk runs; the host's handler calls action and
