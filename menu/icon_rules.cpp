@@ -71,14 +71,11 @@ std::string registeredAppPath(AppPathsRegistry& registry, const std::string& nam
     return std::string();
 }
 
-IconBudget::IconBudget(MilliClock& clock, uint32_t fileMs, uint32_t typeMs)
-    : clock_(clock), start_(clock.nowMs()), fileMs_(fileMs), typeMs_(typeMs < fileMs ? fileMs : typeMs) {}
+IconBudget::IconBudget(MilliClock& clock, uint32_t ms) : clock_(clock), start_(clock.nowMs()), ms_(ms) {}
 
 uint32_t IconBudget::elapsedMs() { return clock_.nowMs() - start_; }
 
-bool IconBudget::mayLookAtFiles() { return elapsedMs() < fileMs_; }
-
-bool IconBudget::mayAskForTypes() { return elapsedMs() < typeMs_; }
+bool IconBudget::timeLeft() { return elapsedMs() < ms_; }
 
 std::optional<int> IconCache::find(const std::string& path) {
     auto found = byKey_.find(upperCased(path));

@@ -71,26 +71,28 @@ public:
     virtual uint32_t nowMs() = 0;
 };
 
-// The time one opening of one menu may spend on icons. Until fileMs have passed a lookup may touch the
-// disk; until typeMs (at least fileMs) have passed, an entry may still be given its type's icon, which needs
-// no disk. What is left after that waits for the next opening.
+// The time one opening of one menu may spend on icons, on a clock that may wrap around.
 class IconBudget {
 public:
-    IconBudget(MilliClock& clock, uint32_t fileMs, uint32_t typeMs);
-    bool mayLookAtFiles();
-    bool mayAskForTypes();
+    IconBudget(MilliClock& clock, uint32_t ms);
+    bool timeLeft();
     uint32_t elapsedMs();
 
 private:
     MilliClock& clock_;
     uint32_t start_;
-    uint32_t fileMs_;
-    uint32_t typeMs_;
+    uint32_t ms_;
 };
 
-// The budgets the popup menu uses.
-constexpr uint32_t iconFileBudgetMs = 20;
-constexpr uint32_t iconTypeBudgetMs = 30;
+// The budgets of the popup menu: a menu's first opening gives every entry what is known without the disk
+// (the icon of a path looked at before, else its type's icon) and then looks at files while time is left;
+// every later opening goes on looking where the last one stopped, for a shorter time, so that showing the
+// menu again costs little more than showing it without icons.
+constexpr uint32_t iconBudgetFirstOpeningMs = 10;
+constexpr uint32_t iconBudgetLaterOpeningMs = 2;
+inline uint32_t iconBudgetMs(bool firstOpening) {
+    return firstOpening ? iconBudgetFirstOpeningMs : iconBudgetLaterOpeningMs;
+}
 
 // Least-recently-used map from a full path, compared without regard to ASCII case, to the shell's image
 // index of its icon. Holds at most capacity paths; adding one more forgets the least recently used.

@@ -301,8 +301,7 @@ int menuIconSize() {
 // What one opening works with: the lookups of the library, the clock of its budget, the drives' kinds.
 class MenuIcons::Session {
 public:
-    explicit Session(IconLookups& lookups)
-        : lookups(lookups), budget(clock, iconFileBudgetMs, iconTypeBudgetMs) {}
+    Session(IconLookups& lookups, bool firstOpening) : lookups(lookups), budget(clock, iconBudgetMs(firstOpening)) {}
     IconLookups& lookups;
     ComApartment com;
     CounterClock clock;
@@ -329,7 +328,7 @@ int MenuIcons::typeImage(Session& session, const std::string& key) {
     IconLookups& lookups = session.lookups;
     auto known = lookups.typeImages.find(key);
     if (known != lookups.typeImages.end()) return known->second;
-    if (!session.budget.mayAskForTypes()) return -1;
+    if (!session.budget.timeLeft()) return -1;
     // A made-up name of the type: only its extension and the attributes count.
     const bool folder = key == "\\";
     const int image = shellImage(lookups, folder ? "folder" : "file" + key,
@@ -366,7 +365,7 @@ MenuIcons::Choice MenuIcons::typeChoice(Session& session, const std::string& typ
     return Choice{image, final};
 }
 
-MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target, bool folder) {
+MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target, bool folder, bool mayTouchDisk) {
     if (target.empty() || target.size() >= MAX_PATH) return Choice{-1, true};
     const std::string typeKey = typeIconKey(target, folder);
     const std::string key = upperCased(target);
@@ -379,12 +378,12 @@ MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target,
             where.touchable = !where.path.empty() && mayTouchPath(where.path, session.drives);
             if (!where.touchable) return typeChoice(session, typeKey, true);
             if (std::optional<int> image = session.lookups.paths.find(where.path)) return Choice{*image, true};
-            if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+            if (!mayTouchDisk) return typeChoice(session, typeKey, false);
             where.attributes = GetFileAttributesA(where.path.c_str());
         } else {
             // A bare name (".exe" added when it has no extension), where the shell finds it: in the first
             // local search folder that holds it, else where App Paths registers it.
-            if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+            if (!mayTouchDisk) return typeChoice(session, typeKey, false);
             if (!searched_) {
                 searchFolders_ = touchableFolders(programSearchFolders(), session.drives);
                 searched_ = true;
@@ -413,7 +412,7 @@ MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target,
     // Nothing there: no icon, as a launch would start nothing.
     if (file.attributes == INVALID_FILE_ATTRIBUTES) return Choice{-1, true};
     if (std::optional<int> image = session.lookups.paths.find(file.path)) return Choice{*image, true};
-    if (!session.budget.mayLookAtFiles()) return typeChoice(session, typeKey, false);
+    if (!mayTouchDisk) return typeChoice(session, typeKey, false);
     const int image = imageOfFile(session, file);
     if (image >= 0) session.lookups.paths.put(file.path, image);
     return Choice{image, true};
@@ -430,57 +429,87 @@ HBITMAP MenuIcons::bitmapOf(IconLookups& lookups, int image) {
     return bitmaps_.emplace(image, std::move(bitmap)).first->second.get();
 }
 
+void MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice) {
+    uint8_t& mark = progress.marks[size_t(position)];
+    if (choice.final || mark == ToDo) {
+        HBITMAP bitmap = bitmapOf(lookups, choice.image);
+        // A type icon shown for now goes when the target turns out to be missing.
+        if (bitmap || mark == TypeShown) {
+            MENUITEMINFOA icon = {};
+            icon.cbSize = sizeof icon;
+            icon.fMask = MIIM_BITMAP;
+            icon.hbmpItem = bitmap;
+            SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
+        }
+    }
+    if (choice.final) {
+        mark = Done;
+        --progress.left;
+    } else if (choice.image >= 0) {
+        mark = TypeShown;
+    }
+}
+
 void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups) {
-    if (!menu || menuIndex_.find(menu) == menuIndex_.end()) return;
+    auto index = menuIndex_.find(menu);
+    if (!menu || index == menuIndex_.end()) return;
     Progress& progress = progress_[menu];
-    const int count = GetMenuItemCount(menu);
-    if (count <= 0) return;
-    if (progress.marks.empty()) {
+    const bool firstOpening = progress.marks.empty();
+    if (firstOpening) {
+        const int count = GetMenuItemCount(menu);
+        if (count <= 0) return;
         progress.marks.assign(size_t(count), ToDo);
+        progress.targets.assign(size_t(count), std::string());
+        progress.folders.assign(size_t(count), 0);
         progress.left = size_t(count);
     }
     if (progress.left == 0) return;
-    Session session(lookups);
-    // The real menu is read back rather than the tree: what the realisation left out or grayed has no
-    // entry to decorate, and every position read is one that exists.
-    for (int position = 0; position < count && size_t(position) < progress.marks.size(); ++position) {
-        uint8_t& mark = progress.marks[size_t(position)];
-        if (mark == Done) continue;
-        MENUITEMINFOA item = {};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-        std::string target;
-        bool folder = false;
-        if (GetMenuItemInfoA(menu, UINT(position), TRUE, &item) && !(item.fType & MFT_SEPARATOR) &&
-            !(item.fState & MFS_GRAYED)) {
+    Session session(lookups, firstOpening);
+    const int count = int(progress.marks.size());
+
+    if (firstOpening) {
+        // What each entry starts, read from the real menu rather than the tree: what the realisation left
+        // out or grayed has no entry, and every position read is one that exists.
+        const std::string ownFolder = iconTargetOfMenu(tree, index->second, session.variables);
+        for (int position = 0; position < count; ++position) {
+            MENUITEMINFOA item = {};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+            if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item) || (item.fType & MFT_SEPARATOR) ||
+                (item.fState & MFS_GRAYED))
+                continue;
+            std::string& target = progress.targets[size_t(position)];
             if (item.hSubMenu) {
                 auto sub = menuIndex_.find(item.hSubMenu);
                 if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, session.variables);
-                folder = true;
+                progress.folders[size_t(position)] = 1;
             } else if (item.wID != 0) {
                 target = iconTargetOfCommand(tree, int32_t(item.wID), session.variables);
                 // The open-folder entry heads a folder submenu and starts its folder.
-                folder = position == 0 && !target.empty() && target == iconTargetOfMenu(tree, menuIndex_[menu], session.variables);
+                progress.folders[size_t(position)] = position == 0 && !target.empty() && target == ownFolder;
             }
         }
-        const Choice choice = choose(session, target, folder);
-        if (choice.final || mark == ToDo) {
-            HBITMAP bitmap = bitmapOf(lookups, choice.image);
-            // A type icon shown for now goes when the target turns out to be missing.
-            if (bitmap || mark == TypeShown) {
-                MENUITEMINFOA icon = {};
-                icon.cbSize = sizeof icon;
-                icon.fMask = MIIM_BITMAP;
-                icon.hbmpItem = bitmap;
-                SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
-            }
-        }
-        if (choice.final) {
-            mark = Done;
-            --progress.left;
-        } else if (choice.image >= 0) {
-            mark = TypeShown;
-        }
+    }
+
+    // Every entry that shows nothing yet gets what is known without the disk: the icon of a path looked at
+    // before, else its type's icon.
+    for (int position = 0; position < count; ++position) {
+        if (progress.marks[size_t(position)] != ToDo) continue;
+        const Choice choice =
+            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, false);
+        show(menu, position, progress, lookups, choice);
+    }
+
+    // Then the files themselves, while time is left, from where the last opening stopped.
+    size_t looked = 0;
+    while (progress.left > 0 && looked < size_t(count) && session.budget.timeLeft()) {
+        const int position = int(progress.next % size_t(count));
+        progress.next = (progress.next + 1) % size_t(count);
+        ++looked;
+        if (progress.marks[size_t(position)] == Done) continue;
+        const Choice choice =
+            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, true);
+        show(menu, position, progress, lookups, choice);
     }
 }
 

@@ -84,8 +84,11 @@ public:
 private:
     // The state of one opened menu: per position, what is still to do.
     struct Progress {
-        std::vector<uint8_t> marks; // Mark values
-        size_t left = 0;            // positions not Done
+        std::vector<uint8_t> marks;        // Mark values
+        std::vector<std::string> targets;  // what each entry starts, read at the first opening
+        std::vector<uint8_t> folders;      // 1 where that is a folder submenu's folder
+        size_t left = 0;                   // positions not Done
+        size_t next = 0;                   // where the files are looked at next
     };
     // The file a target names, as far as it was looked for: its full path and attributes.
     struct Found {
@@ -99,7 +102,10 @@ private:
     };
 
     class Session;
-    Choice choose(Session& session, const std::string& target, bool folder);
+    // mayTouchDisk false: only what is known without the disk (a path looked at before, a remote path's or
+    // any other entry's type icon, the latter not final).
+    Choice choose(Session& session, const std::string& target, bool folder, bool mayTouchDisk);
+    void show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice);
     Choice typeChoice(Session& session, const std::string& typeKey, bool final);
     int typeImage(Session& session, const std::string& key);
     int imageOfFile(Session& session, const Found& file);

@@ -173,34 +173,32 @@ struct StepClock : MilliClock {
     uint32_t nowMs() override { return now; }
 };
 
-TEST(IconBudget, FilesFirstThenTypesThenNothing) {
+TEST(IconBudget, TimeLeftUntilItsMillisecondsHavePassed) {
     struct Row {
-        uint32_t start;
         uint32_t elapsed;
-        bool files;
-        bool types;
+        bool left;
     };
     // Starting just before the clock wraps must not end or extend the budget.
     for (uint32_t start : {0u, 1000u, 0xFFFFFFF0u}) {
-        for (const Row& r : {Row{0, 0, true, true}, Row{0, 19, true, true}, Row{0, 20, false, true},
-                             Row{0, 29, false, true}, Row{0, 30, false, false}, Row{0, 5000, false, false}}) {
+        for (const Row& r : {Row{0, true}, Row{9, true}, Row{10, false}, Row{11, false}, Row{5000, false}}) {
             SCOPED_TRACE("start " + std::to_string(start) + ", after " + std::to_string(r.elapsed) + " ms");
             StepClock clock;
             clock.now = start;
-            IconBudget budget(clock, 20, 30);
+            IconBudget budget(clock, 10);
             clock.now = start + r.elapsed;
-            EXPECT_EQ(budget.mayLookAtFiles(), r.files);
-            EXPECT_EQ(budget.mayAskForTypes(), r.types);
+            EXPECT_EQ(budget.timeLeft(), r.left);
+            EXPECT_EQ(budget.elapsedMs(), r.elapsed);
         }
     }
 }
 
-TEST(IconBudget, TypeTimeIsNeverShorterThanFileTime) {
+TEST(IconBudget, LaterOpeningsGetLessThanTheFirst) {
+    EXPECT_EQ(iconBudgetMs(true), iconBudgetFirstOpeningMs);
+    EXPECT_EQ(iconBudgetMs(false), iconBudgetLaterOpeningMs);
+    EXPECT_LT(iconBudgetMs(false), iconBudgetMs(true));
     StepClock clock;
-    IconBudget budget(clock, 20, 5);
-    clock.now = 10;
-    EXPECT_TRUE(budget.mayLookAtFiles());
-    EXPECT_TRUE(budget.mayAskForTypes());
+    IconBudget none(clock, 0);
+    EXPECT_FALSE(none.timeLeft()) << "a budget of nothing allows nothing";
 }
 
 TEST(IconCache, CaseBlindLeastRecentlyUsedGoesFirst) {
