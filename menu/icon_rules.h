@@ -93,6 +93,10 @@ constexpr uint32_t iconBudgetLaterOpeningMs = 2;
 inline uint32_t iconBudgetMs(bool firstOpening) {
     return firstOpening ? iconBudgetFirstOpeningMs : iconBudgetLaterOpeningMs;
 }
+// While a menu is up and the user looks at it, the lookups go on in slices of this many milliseconds, one
+// every iconSliceEveryMs: the menu stays responsive and its icons arrive.
+constexpr uint32_t iconSliceMs = 8;
+constexpr uint32_t iconSliceEveryMs = 40;
 
 // Least-recently-used map from a full path, compared without regard to ASCII case, to the shell's image
 // index of its icon. Holds at most capacity paths; adding one more forgets the least recently used.

@@ -301,7 +301,7 @@ int menuIconSize() {
 // What one opening works with: the lookups of the library, the clock of its budget, the drives' kinds.
 class MenuIcons::Session {
 public:
-    Session(IconLookups& lookups, bool firstOpening) : lookups(lookups), budget(clock, iconBudgetMs(firstOpening)) {}
+    Session(IconLookups& lookups, uint32_t ms) : lookups(lookups), budget(clock, ms) {}
     IconLookups& lookups;
     ComApartment com;
     CounterClock clock;
@@ -429,8 +429,9 @@ HBITMAP MenuIcons::bitmapOf(IconLookups& lookups, int image) {
     return bitmaps_.emplace(image, std::move(bitmap)).first->second.get();
 }
 
-void MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice) {
+bool MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice) {
     uint8_t& mark = progress.marks[size_t(position)];
+    bool changed = false;
     if (choice.final || mark == ToDo) {
         HBITMAP bitmap = bitmapOf(lookups, choice.image);
         // A type icon shown for now goes when the target turns out to be missing.
@@ -440,6 +441,7 @@ void MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& 
             icon.fMask = MIIM_BITMAP;
             icon.hbmpItem = bitmap;
             SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
+            changed = true;
         }
     }
     if (choice.final) {
@@ -448,6 +450,39 @@ void MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& 
     } else if (choice.image >= 0) {
         mark = TypeShown;
     }
+    return changed;
+}
+
+bool MenuIcons::lookAtFiles(HMENU menu, Progress& progress, Session& session) {
+    const size_t count = progress.marks.size();
+    bool changed = false;
+    size_t looked = 0;
+    while (progress.left > 0 && looked < count && session.budget.timeLeft()) {
+        const int position = int(progress.next % count);
+        progress.next = (progress.next + 1) % count;
+        ++looked;
+        if (progress.marks[size_t(position)] == Done) continue;
+        const Choice choice =
+            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, true);
+        changed = show(menu, position, progress, session.lookups, choice) || changed;
+    }
+    return changed;
+}
+
+bool MenuIcons::pending() const {
+    for (const auto& menu : progress_)
+        if (menu.second.left > 0) return true;
+    return false;
+}
+
+bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs) {
+    Session session(lookups, sliceMs);
+    bool changed = false;
+    for (auto& menu : progress_) {
+        if (!session.budget.timeLeft()) break;
+        if (menu.second.left > 0) changed = lookAtFiles(menu.first, menu.second, session) || changed;
+    }
+    return changed;
 }
 
 void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups) {
@@ -464,7 +499,7 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups)
         progress.left = size_t(count);
     }
     if (progress.left == 0) return;
-    Session session(lookups, firstOpening);
+    Session session(lookups, iconBudgetMs(firstOpening));
     const int count = int(progress.marks.size());
 
     if (firstOpening) {
@@ -501,16 +536,7 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups)
     }
 
     // Then the files themselves, while time is left, from where the last opening stopped.
-    size_t looked = 0;
-    while (progress.left > 0 && looked < size_t(count) && session.budget.timeLeft()) {
-        const int position = int(progress.next % size_t(count));
-        progress.next = (progress.next + 1) % size_t(count);
-        ++looked;
-        if (progress.marks[size_t(position)] == Done) continue;
-        const Choice choice =
-            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, true);
-        show(menu, position, progress, lookups, choice);
-    }
+    lookAtFiles(menu, progress, session);
 }
 
 } // namespace lauvik

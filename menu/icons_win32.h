@@ -78,6 +78,12 @@ public:
     // states and submenus are left alone; only hbmpItem is set.
     void decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups);
 
+    // While menus are up: looks at further files of the menus opened so far, for sliceMs at most. True when
+    // an entry's icon changed (the menus shown should be drawn again).
+    bool goOn(IconLookups& lookups, uint32_t sliceMs);
+    // Whether an opened menu still has entries to look at.
+    bool pending() const;
+
     // Bitmaps this build holds.
     size_t bitmapCount() const { return bitmaps_.size(); }
 
@@ -105,7 +111,10 @@ private:
     // mayTouchDisk false: only what is known without the disk (a path looked at before, a remote path's or
     // any other entry's type icon, the latter not final).
     Choice choose(Session& session, const std::string& target, bool folder, bool mayTouchDisk);
-    void show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice);
+    // Sets the entry's icon as chosen; true when its bitmap changed.
+    bool show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice);
+    // Looks at files of the menu from where the last look stopped, while the session's time lasts.
+    bool lookAtFiles(HMENU menu, Progress& progress, Session& session);
     Choice typeChoice(Session& session, const std::string& typeKey, bool final);
     int typeImage(Session& session, const std::string& key);
     int imageOfFile(Session& session, const Found& file);

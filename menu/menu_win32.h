@@ -36,6 +36,9 @@ public:
     // At WM_INITMENUPOPUP: the entries of a menu of this build get their icons, within the time of one
     // opening (MenuIcons::decorate). Nothing when icons are off or the menu is not this build's.
     void showIcons(HMENU menu, const MenuTree& tree, IconLookups& lookups) { icons_.decorate(menu, tree, lookups); }
+    // While menus are up: further icons for the menus opened so far (MenuIcons::goOn); true when one changed.
+    bool goOnWithIcons(IconLookups& lookups, uint32_t sliceMs) { return icons_.goOn(lookups, sliceMs); }
+    bool iconsPending() const { return icons_.pending(); }
     // Bitmaps the build holds for its icons.
     size_t iconBitmapCount() const { return icons_.bitmapCount(); }
 

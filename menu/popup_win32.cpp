@@ -86,16 +86,45 @@ void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+constexpr UINT_PTR iconTimer = 1;
+
+BOOL CALLBACK redrawMenuWindow(HWND window, LPARAM) {
+    char name[8] = {};
+    if (IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) && lstrcmpA(name, "#32768") == 0)
+        InvalidateRect(window, nullptr, FALSE);
+    return TRUE;
+}
+
+// A menu's icons load as it is about to open, and go on in slices while menus are up; the root's during the
+// first tracking too, which runs before the handler is attached. True when the message was one of these.
+bool handleIconMessage(HWND window, UINT message, WPARAM wParam) {
+    PopupState& popup = popupState();
+    switch (message) {
+    case WM_INITMENUPOPUP:
+        popup.menus.showIcons(reinterpret_cast<HMENU>(wParam), popup.tree, popup.iconLookups);
+        if (popup.menus.iconsPending()) SetTimer(window, iconTimer, iconSliceEveryMs, nullptr);
+        return true;
+    case WM_TIMER:
+        if (wParam != iconTimer) return false;
+        // The menu windows of this thread draw the entries again with the icons found.
+        if (popup.menus.goOnWithIcons(popup.iconLookups, iconSliceMs))
+            EnumThreadWindows(GetCurrentThreadId(), redrawMenuWindow, 0);
+        if (!popup.menus.iconsPending()) KillTimer(window, iconTimer);
+        return true;
+    case WM_EXITMENULOOP:
+        // Between trackings the host's own loop runs: no icon work there.
+        KillTimer(window, iconTimer);
+        return false;
+    default:
+        return false;
+    }
+}
+
 INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Nothing may unwind into the dialog manager: an entry that fails simply does nothing.
     return guardedProcedure(
         [&]() -> INT_PTR {
-            // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
-            // before the handler is attached.
-            if (message == WM_INITMENUPOPUP)
-                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree,
-                                             popupState().iconLookups);
-            else if (popupState().handlerAttached)
+            if (!handleIconMessage(window, message, wParam) && popupState().handlerAttached)
                 popupHostHandler(window, message, wParam, lParam);
             return 0;
         },

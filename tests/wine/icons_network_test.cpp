@@ -2,6 +2,7 @@
 // of the file-system and shell calls are rerouted to recorders, drive R: is made a remote drive, and a menu of
 // shares, remote-drive paths, a PATH of such folders, App Paths to a share and shortcuts whose icons live on a
 // share is opened; no recorded path may be remote, and such entries still show their type's icon.
+// A second case: the lookups go on while a menu stays up.
 #include "lauvik_api.h"
 #include "menu_session_win32.h"
 
@@ -300,6 +301,73 @@ TEST(IconsNetwork, NoRemotePathReachesTheFileSystemOrTheShell) {
     for (const std::string& f : {ini, remoteLink, remoteTargetLink, localLink, remoteUrl, remoteFileUrl})
         DeleteFileA(f.c_str());
     CoUninitialize();
+}
+
+} // namespace
+
+namespace {
+
+VOID CALLBACK endMenuNow(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!shownMenuWindow()) return;
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// The distinct files of a folder whose attributes the DLL asked for.
+size_t filesLookedAt(const std::string& folder) {
+    std::vector<std::string> seen;
+    for (const Call& c : calls) {
+        if (c.function != "GetFileAttributesA" || c.path.compare(0, folder.size(), folder) != 0) continue;
+        bool known = false;
+        for (const std::string& s : seen) known = known || s == c.path;
+        if (!known) seen.push_back(c.path);
+    }
+    return seen.size();
+}
+
+// Icons go on loading in slices while the menu stays up: more files are looked at while the user looks at the
+// menu than an opening that is closed at once looks at.
+TEST(IconsWhileShown, LookupsGoOnWhileTheMenuIsUp) {
+    LauvikApi api;
+    ASSERT_TRUE(api.load());
+    ASSERT_GE(rerouteImports(api.module), 4);
+    HWND host = createTestHost("LauvikIconsWhileShownHost");
+    const std::string ini = tempFile("lauvik_icons_while_shown.ini");
+    const std::string folder = tempFile("lvk-while-shown");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string menu;
+    for (int p = 0; p < 400; ++p) {
+        const std::string path = folder + "\\p" + std::to_string(1000 + p) + ".exe";
+        CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        menu += "P" + std::to_string(p) + "=" + path + "\r\n";
+    }
+    const int32_t id = api.dllstartup(host, 0);
+    loadMenuText(api, id, menu, ini);
+    calls.clear();
+
+    SetCursorPos(300, 200);
+    auto show = [&](UINT upMs) {
+        UINT_PTR ender = upMs ? SetTimer(nullptr, 0, upMs, endMenuAfterWaiting) : SetTimer(nullptr, 0, 10, endMenuNow);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
+        api.action(id);
+        KillTimer(nullptr, ender);
+        KillTimer(nullptr, watchdog);
+        pumpMessages();
+    };
+    show(0);
+    const size_t atOnce = filesLookedAt(folder);
+    show(1500);
+    const size_t whileUp = filesLookedAt(folder) - atOnce;
+    EXPECT_GT(whileUp, atOnce) << "looked at " << atOnce << " files in an opening closed at once, " << whileUp
+                               << " more in 1.5 s with the menu up";
+    EXPECT_GE(whileUp, 40u);
+
+    api.dllshutdown(0);
+    api.unload();
+    DestroyWindow(host);
+    DeleteFileA(ini.c_str());
+    for (int p = 0; p < 400; ++p) DeleteFileA((folder + "\\p" + std::to_string(1000 + p) + ".exe").c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace
