@@ -77,6 +77,14 @@ uint32_t IconBudget::elapsedMs() { return clock_.nowMs() - start_; }
 
 bool IconBudget::timeLeft() { return elapsedMs() < ms_; }
 
+bool ImageCap::admit(int image) {
+    for (int held : held_)
+        if (held == image) return true;
+    if (held_.size() >= cap_) return false;
+    held_.push_back(image);
+    return true;
+}
+
 std::optional<int> IconCache::find(const std::string& path) {
     auto found = byKey_.find(upperCased(path));
     if (found == byKey_.end()) return std::nullopt;

@@ -98,6 +98,20 @@ inline uint32_t iconBudgetMs(bool firstOpening) {
 constexpr uint32_t iconSliceMs = 8;
 constexpr uint32_t iconSliceEveryMs = 40;
 
+// The images a build holds a bitmap for: at most a fixed number, first come first held; an image beyond them
+// gets none, so a build's GDI objects and address space stay bounded whatever its entries show.
+class ImageCap {
+public:
+    explicit ImageCap(size_t cap) : cap_(cap) {}
+    // True when the image is held, or was just taken in because there was room.
+    bool admit(int image);
+    size_t size() const { return held_.size(); }
+
+private:
+    size_t cap_;
+    std::vector<int> held_;
+};
+
 // Least-recently-used map from a full path, compared without regard to ASCII case, to the shell's image
 // index of its icon. Holds at most capacity paths; adding one more forgets the least recently used.
 class IconCache {

@@ -422,7 +422,7 @@ HBITMAP MenuIcons::bitmapOf(IconLookups& lookups, int image) {
     if (image < 0 || !lookups.imageList) return nullptr;
     auto known = bitmaps_.find(image);
     if (known != bitmaps_.end()) return known->second.get();
-    if (bitmaps_.size() >= maxBitmaps) return nullptr;
+    if (!cap_.admit(image)) return nullptr;
     ShellIcon shell;
     shell.icon = ImageList_GetIcon(lookups.imageList, image, ILD_NORMAL);
     OwnedBitmap bitmap(shell.icon ? premultipliedFromIcon(shell.icon, size_) : nullptr);

@@ -127,6 +127,7 @@ private:
     std::unordered_map<HMENU, size_t> menuIndex_;       // handle -> index in the tree
     std::unordered_map<HMENU, Progress> progress_;      // menus opened so far
     std::unordered_map<std::string, Found> found_;      // upper-cased target -> where it is
+    ImageCap cap_{maxBitmaps};                          // the images that get a bitmap
     std::unordered_map<int, OwnedBitmap> bitmaps_;      // image -> its bitmap (null: could not be drawn)
 };
 

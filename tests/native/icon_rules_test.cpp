@@ -228,4 +228,20 @@ TEST(IconCache, NeverHoldsMoreThanItsCapacity) {
     EXPECT_EQ(IconCache(0).capacity(), 1u);
 }
 
+TEST(ImageCap, HoldsTheFirstImagesUpToItsCap) {
+    ImageCap cap(3);
+    struct Row {
+        int image;
+        bool admitted;
+    };
+    for (const Row& r : {Row{7, true}, Row{7, true}, Row{0, true}, Row{42, true}, Row{5, false}, Row{0, true},
+                         Row{6, false}, Row{42, true}}) {
+        SCOPED_TRACE(r.image);
+        EXPECT_EQ(cap.admit(r.image), r.admitted);
+    }
+    EXPECT_EQ(cap.size(), 3u);
+    ImageCap none(0);
+    EXPECT_FALSE(none.admit(1));
+}
+
 } // namespace
