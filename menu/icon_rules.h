@@ -93,6 +93,10 @@ constexpr uint32_t iconBudgetLaterOpeningMs = 2;
 inline uint32_t iconBudgetMs(bool firstOpening) {
     return firstOpening ? iconBudgetFirstOpeningMs : iconBudgetLaterOpeningMs;
 }
+// The first file types one opening meets are asked for their icons even once its time is over: such a
+// question touches no file and costs little, except the very first of a process, which builds the shell's
+// icon lists and may take the whole budget; without this, that opening's entries would show no icon at all.
+constexpr int iconTypesAlwaysAsked = 8;
 // While a menu is up and the user looks at it, the lookups go on in slices of this many milliseconds, one
 // every iconSliceEveryMs: the menu stays responsive and its icons arrive.
 constexpr uint32_t iconSliceMs = 8;

@@ -308,6 +308,7 @@ public:
     IconBudget budget;
     Drives drives;
     ProcessEnvironment variables;
+    int typesAsked = 0; // file types asked of the shell in this opening
 };
 
 MenuIcons::MenuIcons(const std::vector<HMENU>& handles, int size) : size_(size) {
@@ -328,7 +329,8 @@ int MenuIcons::typeImage(Session& session, const std::string& key) {
     IconLookups& lookups = session.lookups;
     auto known = lookups.typeImages.find(key);
     if (known != lookups.typeImages.end()) return known->second;
-    if (!session.budget.timeLeft()) return -1;
+    if (!session.budget.timeLeft() && session.typesAsked >= iconTypesAlwaysAsked) return -1;
+    ++session.typesAsked;
     // A made-up name of the type: only its extension and the attributes count.
     const bool folder = key == "\\";
     const int image = shellImage(lookups, folder ? "folder" : "file" + key,
