@@ -44,7 +44,14 @@ IconFile findIconFile(const std::string& target, const std::vector<std::string>&
     for (const std::string& folder : searchFolders)
         if (look(folder + "\\" + name)) return file;
     const std::string registered = trimmed(checker.registeredAppPath(name), "\"");
-    if (registered.empty() || !look(registered)) return IconFile{};
+    if (registered.empty()) return IconFile{};
+    if (!checker.mayTouch(registered)) {
+        IconFile refused;
+        refused.path = registered;
+        refused.untouchable = true;
+        return refused;
+    }
+    if (!look(registered)) return IconFile{};
     return file;
 }
 

@@ -16,6 +16,8 @@ public:
     virtual bool exists(const std::string& path, uint32_t& attributes) = 0;
     // The path App Paths registers for a program file name (with its extension); empty when none.
     virtual std::string registeredAppPath(const std::string& name) = 0;
+    // Whether the path may be handed to the file system at all (a share or a remote drive may not).
+    virtual bool mayTouch(const std::string&) { return true; }
 };
 
 // The folders the system looks in for a program named without a folder.
@@ -38,6 +40,7 @@ struct IconFile {
     std::string path;
     uint32_t attributes = 0;
     bool found = false;
+    bool untouchable = false; // App Paths names a place that may not be touched: not looked at
 };
 
 // The file or folder a launch of target would open: a path (it holds "\", "/" or ":") as it is; a bare

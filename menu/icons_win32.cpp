@@ -1,15 +1,19 @@
-// Shell icons turned into 32-bit premultiplied bitmaps for the popup menu's entries (hbmpItem), cached
-// per build by target and set on a menu's entries when that menu is about to open.
+// Shell icons for the popup menu's entries: the system image list's index of each target, looked up within a
+// time budget per opening and never on the network; one 32-bit premultiplied bitmap per distinct image and
+// build, set as hbmpItem when the menu is about to open.
 #include "menu/icons_win32.h"
 
 #include "common/text.h"
+#include "common/win32/handles.h"
 #include "common/win32/system.h"
 #include "menu/icon_lookup.h"
 #include "menu/icons.h"
 #include "menu/launch_platform_win32.h"
 #include "menu/variables_win32.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,16 +28,32 @@ static_assert(sizeof(MENUITEMINFOA) == 48, "MENUITEMINFOA without hbmpItem");
 
 namespace {
 
-// The lookup's file checks on the real file system and registry.
-class SystemFileChecker : public FileChecker {
+enum Mark : uint8_t { ToDo = 0, TypeShown = 1, Done = 2 };
+
+// The default value of a registry key, if it is a text, with whether it is stored for expansion.
+std::optional<RegisteredText> defaultText(HKEY root, const std::string& path) {
+    RegistryKey key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size > 32768) return std::nullopt;
+    std::vector<char> value(size + 1, '\0');
+    if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return RegisteredText{std::string(value.data()), type == REG_EXPAND_SZ};
+}
+
+std::string defaultValue(HKEY root, const std::string& key) {
+    const std::optional<RegisteredText> value = defaultText(root, key);
+    return value ? value->text : std::string();
+}
+
+class AppPaths : public AppPathsRegistry {
 public:
-    bool exists(const std::string& path, uint32_t& attributes) override {
-        const DWORD found = GetFileAttributesA(path.c_str());
-        attributes = found;
-        return found != INVALID_FILE_ATTRIBUTES;
-    }
-    std::string registeredAppPath(const std::string& name) override {
-        return registryText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name);
+    std::optional<RegisteredText> read(bool perUser, const std::string& name) override {
+        return defaultText(perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name);
     }
 };
 
@@ -44,14 +64,57 @@ bool typeWithIconPerFile(const std::string& extension) {
     static const char* const ownIcons[] = {".EXE", ".LNK", ".ICO", ".CUR", ".ANI", ".SCR", ".CPL", ".PIF", ".URL"};
     for (const char* own : ownIcons)
         if (extension == own) return true;
-    const std::string progId = registryText(HKEY_CLASSES_ROOT, extension);
+    const std::string progId = defaultValue(HKEY_CLASSES_ROOT, extension);
     for (const std::string& key : {extension, progId}) {
         if (key.empty()) continue;
-        if (registryText(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
+        if (defaultValue(HKEY_CLASSES_ROOT, key + "\\DefaultIcon").find("%1") != std::string::npos) return true;
         if (registryKeyExists(HKEY_CLASSES_ROOT, key + "\\shellex\\IconHandler")) return true;
     }
     return false;
 }
+
+// The full form of a path, made from the text and the current folder alone: nothing is asked of the disk.
+std::string fullPathOf(const std::string& path) {
+    char full[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full, length) : std::string();
+}
+
+// Drive kinds asked once per letter and opening.
+class Drives : public DriveKinds {
+public:
+    bool isRemote(char letter) override {
+        const size_t slot = size_t(upperAscii(letter) - 'A') % 26;
+        if (!known_[slot]) {
+            const char root[] = {char('A' + slot), ':', '\\', '\0'};
+            remote_[slot] = GetDriveTypeA(root) == DRIVE_REMOTE;
+            known_[slot] = true;
+        }
+        return remote_[slot];
+    }
+
+private:
+    bool known_[26] = {};
+    bool remote_[26] = {};
+};
+
+// Milliseconds from the performance counter: GetTickCount moves in steps of 10 to 16 ms, most of a budget.
+class CounterClock : public MilliClock {
+public:
+    CounterClock() {
+        LARGE_INTEGER f;
+        frequency_ = QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? f.QuadPart : 0;
+    }
+    uint32_t nowMs() override {
+        if (!frequency_) return GetTickCount();
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return uint32_t(now.QuadPart / (frequency_ / 1000 ? frequency_ / 1000 : 1));
+    }
+
+private:
+    LONGLONG frequency_ = 0;
+};
 
 std::string environmentText(const char* name) {
     const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
@@ -60,6 +123,77 @@ std::string environmentText(const char* name) {
     const DWORD length = GetEnvironmentVariableA(name, &value[0], size);
     value.resize(length < size ? length : 0);
     return value;
+}
+
+// The icon lookup's questions on the real file system: a path is checked only when it may be touched, and
+// a program registered under App Paths is found as the shell finds it (per user first, expanded).
+class SystemFiles : public FileChecker {
+public:
+    SystemFiles(DriveKinds& drives, const VariableLookup& variables) : drives_(drives), variables_(variables) {}
+    bool exists(const std::string& path, uint32_t& attributes) override {
+        attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES;
+    }
+    std::string registeredAppPath(const std::string& name) override {
+        AppPaths registry;
+        const std::string registered = lauvik::registeredAppPath(registry, name, variables_);
+        return registered.empty() ? registered : fullPathOf(registered);
+    }
+    bool mayTouch(const std::string& path) override { return mayTouchPath(path, drives_); }
+
+private:
+    DriveKinds& drives_;
+    const VariableLookup& variables_;
+};
+
+std::wstring widened(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+    wide.resize(size_t(length - 1));
+    return wide;
+}
+
+template <typename Interface> struct ComPointer {
+    Interface* p = nullptr;
+    ComPointer() = default;
+    ComPointer(const ComPointer&) = delete;
+    ComPointer& operator=(const ComPointer&) = delete;
+    ~ComPointer() {
+        if (p) p->Release();
+    }
+};
+
+// Whether the shell may be asked for a shortcut's icon: the icon file and the target it names, read from
+// the shortcut file itself without resolving anything, are not on the network. A shortcut that cannot be
+// read is left to the type's icon.
+bool shellLinkIconIsLocal(const std::string& path, DriveKinds& drives) {
+    ComPointer<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link.p))))
+        return false;
+    ComPointer<IPersistFile> file;
+    if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
+    if (FAILED(file.p->Load(widened(path).c_str(), STGM_READ))) return false;
+    char icon[MAX_PATH] = {};
+    int index = 0;
+    if (FAILED(link.p->GetIconLocation(icon, MAX_PATH, &index))) icon[0] = '\0';
+    char target[MAX_PATH] = {};
+    if (link.p->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK) target[0] = '\0';
+    char expanded[MAX_PATH] = {};
+    const DWORD length = ExpandEnvironmentStringsA(icon, expanded, MAX_PATH);
+    const std::string iconPath = length > 0 && length <= MAX_PATH ? std::string(expanded) : std::string(icon);
+    return shortcutIconIsLocal(iconPath, target, drives);
+}
+
+// The same for an Internet shortcut, an INI file whose IconFile and URL are read as text.
+bool internetShortcutIconIsLocal(const std::string& path, DriveKinds& drives) {
+    char icon[MAX_PATH] = {};
+    GetPrivateProfileStringA("InternetShortcut", "IconFile", "", icon, MAX_PATH, path.c_str());
+    char url[2048] = {};
+    GetPrivateProfileStringA("InternetShortcut", "URL", "", url, sizeof url, path.c_str());
+    return !urlNamesRemoteFile(url) && shortcutIconIsLocal(icon, std::string(), drives);
 }
 
 // Draws the icon once on black and once on white. Where the two agree the icon is opaque; where they
@@ -104,15 +238,15 @@ HBITMAP premultipliedFromIcon(HICON icon, int size) {
     return visible ? bitmap.release() : nullptr;
 }
 
-// The small shell icon of an existing file, document or folder as a 32-bit top-down DIB section of
-// size x size pixels with premultiplied alpha; null when the shell gives no icon.
-HBITMAP makeMenuIconBitmap(const std::string& path, int size) {
-    if (path.empty()) return nullptr;
+// The image index of a path in the system's small-icon list; -1 when the shell gives none. With
+// SHGFI_USEFILEATTRIBUTES the shell goes by the name and the attributes given, and touches no file.
+int shellImage(IconLookups& lookups, const std::string& path, DWORD attributes, UINT extra) {
     SHFILEINFOA file = {};
-    if (!SHGetFileInfoA(path.c_str(), 0, &file, sizeof file, SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
-    const IconHandle shell(file.hIcon);
-    if (!shell) return nullptr;
-    return premultipliedFromIcon(shell.get(), size);
+    const DWORD_PTR list =
+        SHGetFileInfoA(path.c_str(), attributes, &file, sizeof file, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra);
+    if (!list) return -1;
+    if (!lookups.imageList) lookups.imageList = reinterpret_cast<HIMAGELIST>(list);
+    return file.iIcon;
 }
 
 } // namespace
@@ -122,89 +256,236 @@ int menuIconSize() {
     return size > 0 ? size : 16;
 }
 
+// What one opening works with: the lookups of the library, the clock of its budget, the drives' kinds.
+class MenuIcons::Session {
+public:
+    Session(IconLookups& lookups, uint32_t ms) : lookups(lookups), budget(clock, ms) {}
+    IconLookups& lookups;
+    ComApartment com;
+    CounterClock clock;
+    IconBudget budget;
+    Drives drives;
+    ProcessEnvironment variables;
+    Win32LaunchPlatform platform;
+    int typesAsked = 0; // file types asked of the shell in this opening
+};
+
 MenuIcons::MenuIcons(const std::vector<HMENU>& handles, int size) : size_(size) {
     for (size_t k = 0; k < handles.size(); ++k)
         if (handles[k]) menuIndex_.emplace(handles[k], k);
 }
 
-std::string MenuIcons::sharedIconKey(const std::string& path, DWORD attributes) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        // A folder customised by its desktop.ini is read-only or a system folder; a drive and a network
-        // share have icons of their own. Any other folder shows the folder icon.
-        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) return std::string();
-        const std::string folder = trimmedEnd(path, "\\");
-        const bool belowADrive = folder.size() > 3 && folder[1] == ':' && folder[2] == '\\';
-        return belowADrive ? std::string("\\") : std::string();
+bool MenuIcons::typeHasIconPerFile(IconLookups& lookups, const std::string& extension) {
+    auto known = lookups.typeWithIconPerFile.find(extension);
+    if (known == lookups.typeWithIconPerFile.end()) {
+        if (lookups.typeWithIconPerFile.size() >= 1024) lookups.typeWithIconPerFile.clear();
+        known = lookups.typeWithIconPerFile.emplace(extension, typeWithIconPerFile(extension)).first;
     }
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of("\\/:");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-    std::string extension = upperCased(path.substr(dot));
-    auto known = typeWithIconPerFile_.find(extension);
-    if (known == typeWithIconPerFile_.end())
-        known = typeWithIconPerFile_.emplace(extension, typeWithIconPerFile(extension)).first;
-    return known->second ? std::string() : extension;
+    return known->second;
 }
 
-HBITMAP MenuIcons::bitmapFor(const std::string& target) {
-    if (target.empty()) return nullptr;
-    std::string key = upperCased(target);
-    auto known = byTarget_.find(key);
-    if (known != byTarget_.end()) return known->second;
-    if (!searched_) {
-        searchFolders_ = programSearchFolders(
-            SearchPlaces{programFolder(), currentFolder(), windowsFolder(), systemFolder(), environmentText("PATH")});
-        searched_ = true;
+int MenuIcons::typeImage(Session& session, const std::string& key) {
+    IconLookups& lookups = session.lookups;
+    auto known = lookups.typeImages.find(key);
+    if (known != lookups.typeImages.end()) return known->second;
+    if (!session.budget.timeLeft() && session.typesAsked >= iconTypesAlwaysAsked) return -1;
+    ++session.typesAsked;
+    // A made-up name of the type: only its extension and the attributes count.
+    const bool folder = key == "\\";
+    const int image = shellImage(lookups, folder ? "folder" : "file" + key,
+                                 folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
+    if (lookups.typeImages.size() >= 1024) lookups.typeImages.clear();
+    lookups.typeImages.emplace(key, image);
+    return image;
+}
+
+int MenuIcons::imageOfFile(Session& session, const Found& file) {
+    const bool folder = (file.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder) {
+        // A folder customised by its desktop.ini is read-only or a system folder, and a drive has an icon of
+        // its own; any other folder shows the folder icon.
+        const std::string trimmedFolder = trimmedEnd(file.path, "\\");
+        if (!(file.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) && trimmedFolder.size() > 3)
+            return typeImage(session, "\\");
+        return shellImage(session.lookups, file.path, 0, 0);
     }
-    HBITMAP bitmap = nullptr;
-    SystemFileChecker checker;
-    const IconFile file = findIconFile(target, searchFolders_, checker);
-    if (file.found) {
-        // Documents of one type and plain folders show one icon: the shell is asked once for each.
-        const std::string shared = sharedIconKey(file.path, file.attributes);
-        auto same = shared.empty() ? shared_.end() : shared_.find(shared);
-        if (same != shared_.end()) {
-            bitmap = same->second;
+    const std::string extension = typeIconKey(file.path, false);
+    if (!extension.empty() && !typeHasIconPerFile(session.lookups, extension)) return typeImage(session, extension);
+    // The shell reads a shortcut's icon from the place it names: only when that is not on the network.
+    if (extension == ".LNK" && !shellLinkIconIsLocal(file.path, session.drives)) return typeImage(session, extension);
+    if (extension == ".URL" && !internetShortcutIconIsLocal(file.path, session.drives))
+        return typeImage(session, extension);
+    return shellImage(session.lookups, file.path, 0, 0);
+}
+
+MenuIcons::Choice MenuIcons::typeChoice(Session& session, const std::string& typeKey, bool final) {
+    const int image = typeImage(session, typeKey);
+    // A type the budget left unasked is asked at a later opening.
+    if (image < 0 && session.lookups.typeImages.find(typeKey) == session.lookups.typeImages.end())
+        return Choice{-1, false};
+    return Choice{image, final};
+}
+
+MenuIcons::Choice MenuIcons::choose(Session& session, const std::string& target, bool folder, bool mayTouchDisk) {
+    if (target.empty() || target.size() >= MAX_PATH) return Choice{-1, true};
+    const std::string typeKey = typeIconKey(target, folder);
+    const std::string key = upperCased(target);
+    auto found = found_.find(key);
+    if (found == found_.end()) {
+        Found where;
+        if (target.find_first_of("\\/:") != std::string::npos) {
+            // A path: made full from its text; a share or a remote drive is never looked at.
+            where.path = fullPathOf(target);
+            where.touchable = !where.path.empty() && mayTouchPath(where.path, session.drives);
+            if (!where.touchable) return typeChoice(session, typeKey, true);
+            if (std::optional<int> image = session.lookups.paths.find(where.path)) return Choice{*image, true};
+            if (!mayTouchDisk) return typeChoice(session, typeKey, false);
+            where.attributes = GetFileAttributesA(where.path.c_str());
         } else {
-            bitmap = makeMenuIconBitmap(file.path, size_);
-            if (bitmap) bitmaps_.emplace_back(bitmap);
-            if (!shared.empty()) shared_.emplace(shared, bitmap);
+            // A bare name, where the shell finds it: in the first local search folder that holds it, else
+            // where App Paths registers it.
+            if (!mayTouchDisk) return typeChoice(session, typeKey, false);
+            if (!searched_) {
+                const SearchPlaces places{programFolder(), currentFolder(), windowsFolder(), systemFolder(),
+                                          environmentText("PATH")};
+                searchFolders_ = touchableFolders(programSearchFolders(places), session.drives);
+                searched_ = true;
+            }
+            SystemFiles files(session.drives, session.variables);
+            const IconFile file = findIconFile(target, searchFolders_, files);
+            if (file.untouchable) return typeChoice(session, typeKey, true);
+            where = Found{file.path, file.found ? DWORD(file.attributes) : INVALID_FILE_ATTRIBUTES, file.found};
         }
+        found = found_.emplace(key, std::move(where)).first;
     }
-    byTarget_.emplace(std::move(key), bitmap);
-    return bitmap;
+    const Found& file = found->second;
+    // Nothing there: no icon, as a launch would start nothing.
+    if (file.attributes == INVALID_FILE_ATTRIBUTES) return Choice{-1, true};
+    if (std::optional<int> image = session.lookups.paths.find(file.path)) return Choice{*image, true};
+    if (!mayTouchDisk) return typeChoice(session, typeKey, false);
+    const int image = imageOfFile(session, file);
+    if (image >= 0) session.lookups.paths.put(file.path, image);
+    return Choice{image, true};
 }
 
-void MenuIcons::decorate(HMENU menu, const MenuTree& tree) {
-    if (!menu || menuIndex_.find(menu) == menuIndex_.end()) return;
-    if (!decorated_.insert(menu).second) return;
-    // The real menu is read back rather than the tree: what the realisation left out or grayed has no
-    // entry to decorate, and every position read is one that exists.
-    const ProcessEnvironment variables;
-    const Win32LaunchPlatform platform;
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        MENUITEMINFOA item = {};
-        item.cbSize = sizeof item;
-        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-        if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item)) continue;
-        if (item.fType & MFT_SEPARATOR) continue;
-        if (item.fState & MFS_GRAYED) continue;
-        std::string target;
-        if (item.hSubMenu) {
-            auto sub = menuIndex_.find(item.hSubMenu);
-            if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, variables, platform);
-        } else if (item.wID != 0) {
-            target = iconTargetOfCommand(tree, int32_t(item.wID), variables, platform);
+HBITMAP MenuIcons::bitmapOf(IconLookups& lookups, int image) {
+    if (image < 0 || !lookups.imageList) return nullptr;
+    auto known = bitmaps_.find(image);
+    if (known != bitmaps_.end()) return known->second.get();
+    if (!cap_.admit(image)) return nullptr;
+    const IconHandle shell(ImageList_GetIcon(lookups.imageList, image, ILD_NORMAL));
+    Bitmap bitmap(shell ? premultipliedFromIcon(shell.get(), size_) : nullptr);
+    return bitmaps_.emplace(image, std::move(bitmap)).first->second.get();
+}
+
+bool MenuIcons::show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice) {
+    uint8_t& mark = progress.marks[size_t(position)];
+    bool changed = false;
+    if (choice.final || mark == ToDo) {
+        HBITMAP bitmap = bitmapOf(lookups, choice.image);
+        // A type icon shown for now goes when the target turns out to be missing.
+        if (bitmap || mark == TypeShown) {
+            MENUITEMINFOA icon = {};
+            icon.cbSize = sizeof icon;
+            icon.fMask = MIIM_BITMAP;
+            icon.hbmpItem = bitmap;
+            SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
+            changed = true;
         }
-        HBITMAP bitmap = bitmapFor(target);
-        if (!bitmap) continue;
-        MENUITEMINFOA icon = {};
-        icon.cbSize = sizeof icon;
-        icon.fMask = MIIM_BITMAP;
-        icon.hbmpItem = bitmap;
-        SetMenuItemInfoA(menu, UINT(position), TRUE, &icon);
     }
+    if (choice.final) {
+        mark = Done;
+        --progress.left;
+    } else if (choice.image >= 0) {
+        mark = TypeShown;
+    }
+    return changed;
+}
+
+bool MenuIcons::lookAtFiles(HMENU menu, Progress& progress, Session& session) {
+    const size_t count = progress.marks.size();
+    bool changed = false;
+    size_t looked = 0;
+    while (progress.left > 0 && looked < count && session.budget.timeLeft()) {
+        const int position = int(progress.next % count);
+        progress.next = (progress.next + 1) % count;
+        ++looked;
+        if (progress.marks[size_t(position)] == Done) continue;
+        const Choice choice =
+            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, true);
+        changed = show(menu, position, progress, session.lookups, choice) || changed;
+    }
+    return changed;
+}
+
+bool MenuIcons::pending() const {
+    for (const auto& menu : progress_)
+        if (menu.second.left > 0) return true;
+    return false;
+}
+
+bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs) {
+    Session session(lookups, sliceMs);
+    bool changed = false;
+    for (auto& menu : progress_) {
+        if (!session.budget.timeLeft()) break;
+        if (menu.second.left > 0) changed = lookAtFiles(menu.first, menu.second, session) || changed;
+    }
+    return changed;
+}
+
+void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups) {
+    auto index = menuIndex_.find(menu);
+    if (!menu || index == menuIndex_.end()) return;
+    Progress& progress = progress_[menu];
+    const bool firstOpening = progress.marks.empty();
+    if (firstOpening) {
+        const int count = GetMenuItemCount(menu);
+        if (count <= 0) return;
+        progress.marks.assign(size_t(count), ToDo);
+        progress.targets.assign(size_t(count), std::string());
+        progress.folders.assign(size_t(count), 0);
+        progress.left = size_t(count);
+    }
+    if (progress.left == 0) return;
+    Session session(lookups, iconBudgetMs(firstOpening));
+    const int count = int(progress.marks.size());
+
+    if (firstOpening) {
+        // What each entry starts, read from the real menu rather than the tree: what the realisation left
+        // out or grayed has no entry, and every position read is one that exists.
+        const std::string ownFolder = iconTargetOfMenu(tree, index->second, session.variables, session.platform);
+        for (int position = 0; position < count; ++position) {
+            MENUITEMINFOA item = {};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+            if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item) || (item.fType & MFT_SEPARATOR) ||
+                (item.fState & MFS_GRAYED))
+                continue;
+            std::string& target = progress.targets[size_t(position)];
+            if (item.hSubMenu) {
+                auto sub = menuIndex_.find(item.hSubMenu);
+                if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, session.variables, session.platform);
+                progress.folders[size_t(position)] = 1;
+            } else if (item.wID != 0) {
+                target = iconTargetOfCommand(tree, int32_t(item.wID), session.variables, session.platform);
+                // The open-folder entry heads a folder submenu and starts its folder.
+                progress.folders[size_t(position)] = position == 0 && !target.empty() && target == ownFolder;
+            }
+        }
+    }
+
+    // Every entry that shows nothing yet gets what is known without the disk: the icon of a path looked at
+    // before, else its type's icon.
+    for (int position = 0; position < count; ++position) {
+        if (progress.marks[size_t(position)] != ToDo) continue;
+        const Choice choice =
+            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, false);
+        show(menu, position, progress, lookups, choice);
+    }
+
+    // Then the files themselves, while time is left, from where the last opening stopped.
+    lookAtFiles(menu, progress, session);
 }
 
 } // namespace lauvik

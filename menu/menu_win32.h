@@ -29,9 +29,14 @@ public:
 
     // Turns on icons for this build's entries; each menu gets them when it is about to open (showIcons).
     void enableIcons(int size) { icons_ = MenuIcons(handles_, size); }
-    // At WM_INITMENUPOPUP: the entries of a menu of this build get their icons, once. Nothing when icons
-    // are off or the menu is not this build's.
-    void showIcons(HMENU menu, const MenuTree& tree) { icons_.decorate(menu, tree); }
+    // At WM_INITMENUPOPUP: the entries of a menu of this build get their icons, within the time of one
+    // opening (MenuIcons::decorate). Nothing when icons are off or the menu is not this build's.
+    void showIcons(HMENU menu, const MenuTree& tree, IconLookups& lookups) { icons_.decorate(menu, tree, lookups); }
+    // While menus are up: further icons for the menus opened so far (MenuIcons::goOn); true when one changed.
+    bool goOnWithIcons(IconLookups& lookups, uint32_t sliceMs) { return icons_.goOn(lookups, sliceMs); }
+    bool iconsPending() const { return icons_.pending(); }
+    // Bitmaps the build holds for its icons.
+    size_t iconBitmapCount() const { return icons_.bitmapCount(); }
 
 private:
     friend BuiltMenus realizeMenuTree(const MenuTree& tree, const MenuLimits& limits);

@@ -39,6 +39,15 @@ INT_PTR CALLBACK popupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         []() -> INT_PTR { return 0; });
 }
 
+constexpr UINT_PTR iconTimer = 1;
+
+BOOL CALLBACK redrawMenuWindow(HWND window, LPARAM) {
+    char name[8] = {};
+    if (IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) && lstrcmpA(name, "#32768") == 0)
+        InvalidateRect(window, nullptr, FALSE);
+    return TRUE;
+}
+
 POINT pointer() {
     POINT at = {0, 0};
     GetCursorPos(&at);
@@ -72,12 +81,31 @@ void PopupMenu::buildFrom(const InstanceRecord& record) {
 
 void PopupMenu::trackAt(POINT at) { TrackPopupMenuEx(menus_.root(), 0, at.x, at.y, window_, nullptr); }
 
-void PopupMenu::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    // A menu's icons load as it is about to open, the root's during the first tracking too.
-    if (message == WM_INITMENUPOPUP) {
-        menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_);
-        return;
+// A menu's icons load as it is about to open, and go on in slices while menus are up; the root's during the
+// first tracking too. True when the message was one of these.
+bool PopupMenu::handleIconMessage(HWND window, UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_INITMENUPOPUP:
+        menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_, iconLookups_);
+        if (menus_.iconsPending()) SetTimer(window, iconTimer, iconSliceEveryMs, nullptr);
+        return true;
+    case WM_TIMER:
+        if (wParam != iconTimer) return false;
+        // The menu windows of this thread draw the entries again with the icons found.
+        if (menus_.goOnWithIcons(iconLookups_, iconSliceMs)) EnumThreadWindows(GetCurrentThreadId(), redrawMenuWindow, 0);
+        if (!menus_.iconsPending()) KillTimer(window, iconTimer);
+        return true;
+    case WM_EXITMENULOOP:
+        // Between trackings the host's own loop runs: no icon work there.
+        KillTimer(window, iconTimer);
+        return false;
+    default:
+        return false;
     }
+}
+
+void PopupMenu::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    if (handleIconMessage(window, message, wParam)) return;
     // Everything else only once the first tracking is over and the window is shown.
     if (!attached_) return;
     if (closeRequested_) {

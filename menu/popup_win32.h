@@ -32,6 +32,7 @@ public:
     void handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    bool handleIconMessage(HWND window, UINT message, WPARAM wParam);
     bool windowAlive() const;
     HWND createWindow(HWND owner);
     void buildFrom(const InstanceRecord& record);
@@ -46,6 +47,7 @@ private:
     bool attached_ = false;       // chosen entries reach the handler only after the first show
     MenuTree tree_;               // the built tree of built_.instance
     BuiltMenus menus_;            // its popup menus
+    IconLookups iconLookups_;     // what the shell said about icons, kept across builds
 };
 
 } // namespace lauvik

@@ -15,7 +15,7 @@
 
 namespace lauvik {
 
-static void generateInto(HWND dialog) {
+static void generateInto(HWND dialog, BusyFlag& walking) {
     const std::string folderText = windowText(GetDlgItem(dialog, folderBox));
     if (folderText.find_first_not_of(' ') == std::string::npos) {
         MessageBoxA(nullptr, "You need to specify a folder", "Lauvik - Error", MB_SYSTEMMODAL | MB_ICONHAND);
@@ -38,6 +38,8 @@ static void generateInto(HWND dialog) {
     std::optional<std::string> text;
     NameCounts names;
     {
+        // While the walk runs, action and input_configure return at once (see OptionsDialog::generating).
+        BusyFlag::Scope busy(walking);
         // Its window is gone once the walk has ended, before the temporary file is used.
         GenerateProgress progress(dialog, pluginModule());
         text = generateMenuText(folderText, fileTypesText, lister, &progress, &names);
@@ -49,9 +51,9 @@ static void generateInto(HWND dialog) {
     MessageBoxA(nullptr, doneMessage(names).c_str(), "Lauvik - Done", MB_SYSTEMMODAL | MB_ICONASTERISK);
 }
 
-void runGenerateCommand(HWND dialog) {
+void runGenerateCommand(HWND dialog, BusyFlag& walking) {
     // Runs inside a window procedure: nothing thrown (memory running out on a huge tree) may leave it.
-    guardedProcedure([&] { generateInto(dialog); }, [] {});
+    guardedProcedure([&] { generateInto(dialog, walking); }, [] {});
 }
 
 } // namespace lauvik

@@ -122,7 +122,7 @@ void command(OptionsState& state, HWND dialog, int32_t id, int32_t code) {
         }
         break;
     case generateButton:
-        if (pressed) runGenerateCommand(dialog);
+        if (pressed) runGenerateCommand(dialog, state.generating);
         break;
     case IDCANCEL:
     case cancelButton:

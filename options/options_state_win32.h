@@ -2,6 +2,7 @@
 // belongs to the opening in progress.
 #pragma once
 
+#include "common/busy_flag.h"
 #include "options/anchor.h"
 #include "options/help_win32.h"
 #include "records/instance_table.h"
@@ -28,6 +29,7 @@ struct OptionsState {
     AnchorState anchoring;
     OptionsOpening opening;
     HelpPopup help;
+    BusyFlag generating; // up while Generate walks a tree
 };
 
 } // namespace lauvik

@@ -20,6 +20,13 @@ public:
     // once it is closed; returns at once when the dialog is already open.
     void configure(InstanceRecord& record, HWND owner);
 
+    // Up while Generate walks a tree. The walk's progress window hands on messages that other threads send
+    // to the thread's windows, the host's included, and a host that calls action or input_configure from
+    // such a message would run a menu or dialog loop inside the walk: those entry points return at once
+    // meanwhile. The others run, since they neither loop nor touch what the walk uses, and refusing a save
+    // could lose the user's settings.
+    bool generating() const { return state_.generating.busy(); }
+
 private:
     OptionsState state_;
 };

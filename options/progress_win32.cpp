@@ -52,6 +52,8 @@ INT_PTR handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (GenerateProgress* progress = progressOf(window)) progress->cancel();
             return TRUE;
         }
+        // The screen saver and the monitor's power saving are the system's to start while a walk runs.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER) return FALSE;
         // Moving the window or opening its window menu would run a loop of the system's own that hands every
         // window of the thread its messages, the host's and the options dialog's included. Declined.
         SetWindowLongPtrA(window, DWLP_MSGRESULT, 0);

@@ -81,13 +81,13 @@ const char* __stdcall actionsprovided() { return actionList; }
 int32_t __stdcall action(int32_t id, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                          int32_t, int32_t) {
     return withInstance(id, [](Library& lib, int32_t instance) {
-        lib.popup.show(instance, lib.instances.record(instance), lib.hostWindow);
+        if (!lib.options.generating()) lib.popup.show(instance, lib.instances.record(instance), lib.hostWindow);
     });
 }
 
 int32_t __stdcall input_configure(int32_t id, int32_t) {
     return withInstance(id, [](Library& lib, int32_t instance) {
-        lib.options.configure(lib.instances.recordForEditing(instance), lib.hostWindow);
+        if (!lib.options.generating()) lib.options.configure(lib.instances.recordForEditing(instance), lib.hostWindow);
     });
 }
 

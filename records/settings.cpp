@@ -39,7 +39,7 @@ struct LeadByteTable {
 // The end of the chunk that starts at `start`: chunkLength characters on or the end of the text, but one
 // byte earlier when the last byte would be a lead byte whose trail byte is left for the next chunk. Only a
 // walk from the chunk's start tells lead from trail bytes, since a trail byte may have a lead byte's value.
-size_t chunkEnd(const std::string& stored, size_t start, const LeadByteTable& table) {
+size_t chunkEnd(const std::string& stored, size_t start, size_t chunkLength, const LeadByteTable& table) {
     const size_t limit = std::min(start + chunkLength, stored.size());
     if (!table.any || limit == stored.size()) return limit;
     size_t at = start;
@@ -73,14 +73,14 @@ std::string encodeLineBreaks(const std::string& text) {
     return out;
 }
 
-void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
+void loadInstanceSettings(InstanceRecord& record, ProfileStore& store, const SettingsLayout& layout) {
     std::memset(record.openFolderText, 0, sizeof record.openFolderText);
-    storeOpenFolderText(record, store.read(openFolderTextKey, settingsReadBuffer));
-    record.menuIcons = trimmed(store.read(menuIconsKey, settingsReadBuffer)) != "0";
+    storeOpenFolderText(record, store.read(openFolderTextKey, layout.readBuffer));
+    record.menuIcons = trimmed(store.read(menuIconsKey, layout.readBuffer)) != "0";
 
     std::string joined;
-    for (int n = 1; n <= maxChunks; ++n) {
-        std::string chunk = store.read(chunkKey(n), settingsReadBuffer);
+    for (int n = 1; n <= layout.maxChunks; ++n) {
+        std::string chunk = store.read(chunkKey(n), layout.readBuffer);
         if (chunk.empty()) break;
         joined += chunk;
     }
@@ -89,18 +89,28 @@ void loadInstanceSettings(InstanceRecord& record, ProfileStore& store) {
     record.menuText = decodeLineBreaks(joined);
 }
 
-void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store, const LeadByteRule& leadBytes) {
+void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store, const LeadByteRule& leadBytes,
+                          const SettingsLayout& layout) {
     // The caption ends at a line break, should one ever get into it: the INI line must stay whole.
     std::string caption = openFolderTextOf(record);
     caption.erase(std::min(caption.find_first_of("\r\n"), caption.size()));
     store.write(openFolderTextKey, caption);
 
+    // The icon choice is written only when it is off, so that a section the user never set keeps no key; a
+    // "0" left from before is removed when the record now shows icons (after a paste, say).
+    if (!record.menuIcons) {
+        store.write(menuIconsKey, "0");
+    } else {
+        for (int removals = 0; trimmed(store.read(menuIconsKey, layout.readBuffer)) == "0"; ++removals)
+            if (removals == maxLinesOfOneKey || !store.remove(menuIconsKey)) break;
+    }
+
     const std::string stored = encodeLineBreaks(record.menuText);
     const LeadByteTable table(leadBytes);
     int written = 0;
     std::string value;
-    for (size_t start = 0; written < maxChunks && start < stored.size();) {
-        const size_t end = chunkEnd(stored, start, table);
+    for (size_t start = 0; written < layout.maxChunks && start < stored.size();) {
+        const size_t end = chunkEnd(stored, start, layout.chunkLength, table);
         // Between double quotes, so that spaces at a chunk's ends survive the reader.
         value.assign(1, '"');
         value.append(stored, start, end - start);
@@ -113,10 +123,10 @@ void saveInstanceSettings(const InstanceRecord& record, ProfileStore& store, con
     // act on the first line of a name in any case, and a hand-edited section may hold a name twice
     // ("LauvikText2" and "lauviktext2"), so each stale number is removed until the reader finds none.
     // A load stops at the first missing chunk, and so does the clean-up.
-    for (int n = written + 1; n <= maxChunks; ++n) {
+    for (int n = written + 1; n <= layout.maxChunks; ++n) {
         const std::string key = chunkKey(n);
         int removals = 0;
-        while (!store.read(key, settingsReadBuffer).empty()) {
+        while (!store.read(key, layout.readBuffer).empty()) {
             if (removals == maxLinesOfOneKey || !store.remove(key)) return;
             ++removals;
         }

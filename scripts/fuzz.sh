@@ -13,7 +13,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--short]" >&2; exit 2 ;;
 esac
 
-targets=(menu_tree_fuzz command_fuzz settings_fuzz sweep_fuzz filter_fuzz)
+targets=(menu_tree_fuzz command_fuzz settings_fuzz settings_big_fuzz sweep_fuzz filter_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run scripts/setup.sh" >&2

@@ -31,6 +31,19 @@ public:
     }
 };
 
+TEST(IconLookup, AProgramRegisteredOnAPlaceThatMayNotBeTouchedIsNotLookedAt) {
+    class NoShares : public StandInFiles {
+    public:
+        bool mayTouch(const std::string& path) override { return path.rfind("\\\\", 0) != 0; }
+    } fs;
+    fs.appPaths = {{"far.exe", "\\\\server\\share\\far.exe"}};
+    const IconFile file = findIconFile("far.exe", {"C:\\windows"}, fs);
+    EXPECT_FALSE(file.found);
+    EXPECT_TRUE(file.untouchable);
+    const std::vector<std::string> asked = {"C:\\windows\\far.exe", "AppPaths:far.exe"};
+    EXPECT_EQ(fs.asked, asked) << "the share was handed to the file system";
+}
+
 TEST(IconLookup, SearchFoldersComeInTheShellsOrderEachOnce) {
     const SearchPlaces places{"C:\\Host", "C:\\Work\\", "C:\\windows", "C:\\windows\\system32",
                               "\"C:\\Tools\";c:\\WINDOWS;;  C:\\Bin\\ ;C:\\host"};

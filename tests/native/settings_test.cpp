@@ -336,7 +336,7 @@ TEST_P(DoubleByteChunks, NeverEndOnALeadByte) {
 INSTANTIATE_TEST_SUITE_P(StandInShiftJis, DoubleByteChunks, ::testing::ValuesIn(doubleByteCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The meter's icon choice: read, never written ----
+// ---- The meter's icon choice ----
 
 struct MenuIconsCase {
     const char* name;
@@ -371,14 +371,39 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuIconsCase{"word_off", {{"LauvikMenuIcons", "off"}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MenuIconsKey, SaveNeverWritesIt) {
-    for (bool kept : {false, true}) {
-        MemoryProfileStore store = kept ? storeWith({{"LauvikMenuIcons", "0"}}) : storeWith({});
-        InstanceRecord record = recordOf("A=a");
-        record.menuIcons = false;
-        saveInstanceSettings(record, store);
-        EXPECT_EQ(valueIn(store, "LauvikMenuIcons"), kept ? "0" : "<missing>");
-        EXPECT_TRUE(std::find(store.written.begin(), store.written.end(), "LauvikMenuIcons") == store.written.end());
+// The choice survives a paste, a save into the target's own section and a load from it; a section whose
+// user never set the key keeps none.
+TEST(MenuIconsKey, ChoiceSurvivesPasteSaveAndLoad) {
+    struct Row {
+        const char* name;
+        bool sourceIcons;
+        Lines targetSection; // what the target's section held before the save
+        const char* keyAfterSave; // "<missing>" for no key
+    };
+    const std::vector<Row> rows = {
+        {"off_into_empty_section", false, {}, "0"},
+        {"off_over_off", false, {{"LauvikMenuIcons", "0"}}, "0"},
+        {"off_over_one", false, {{"LauvikMenuIcons", "1"}}, "0"},
+        {"on_into_empty_section", true, {}, "<missing>"},
+        {"on_over_off", true, {{"LauvikMenuIcons", "0"}}, "<missing>"},
+        {"on_over_off_twice_in_other_case", true, {{"LauvikMenuIcons", "0"}, {"lauvikmenuicons", " 0"}}, "<missing>"},
+        {"on_keeps_a_users_other_value", true, {{"LauvikMenuIcons", "1"}}, "1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InstanceTable table;
+        const int32_t source = table.addInstance();
+        const int32_t target = table.addInstance();
+        table.recordForWrite(source) = recordOf("A=a");
+        table.recordForWrite(source).menuIcons = r.sourceIcons;
+        table.pasteInstance(source, target);
+        MemoryProfileStore store = storeWith(r.targetSection);
+        saveInstanceSettings(table.record(target), store);
+        EXPECT_EQ(valueIn(store, "LauvikMenuIcons"), r.keyAfterSave);
+        InstanceRecord loaded;
+        loadInstanceSettings(loaded, store);
+        EXPECT_EQ(loaded.menuIcons, r.sourceIcons);
+        EXPECT_EQ(loaded.menuText, "A=a");
     }
 }
 

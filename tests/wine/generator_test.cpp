@@ -62,6 +62,7 @@ struct ProgressSeen {
     std::vector<std::string> folders;              // the folder shown, each change once
     bool stopSent = false;
     bool probePosted = false;
+    bool systemCommandsSent = false;
 };
 
 // One press of Generate, as the timer drives it, and what it saw.
@@ -85,6 +86,17 @@ struct Press {
     int progressWindows = 0;   // "Lauvik - Generating" windows made
     ProgressSeen progress;
     bool foreignMessageDuringWalk = false; // a message of another window handled while the progress window was up
+    // A second thread sends the host window a message once the progress window is up; the host answers it
+    // with action and input_configure, as a host may; the walk is stopped only after that.
+    bool reenterFromThread = false;
+    bool nestedHandled = false;
+    bool nestedDuringWalk = false;  // the sent message was handled while the progress window was up
+    DWORD nestedMs = 0;             // how long the nested calls took
+    int menuWindowsMade = 0;        // menu windows made while the press ran
+    int dialogsMadeInNested = 0;    // windows made by the nested calls
+    bool inNested = false;
+    bool sendSystemCommands = false; // the progress window is sent the system commands below once it is up
+    std::vector<WPARAM> systemCommandsCarriedOut; // as the default handling was about to carry them out
 };
 
 Press* press = nullptr;
@@ -247,6 +259,41 @@ bool countsIn(const std::string& text, std::pair<size_t, size_t>& counts) {
     return true;
 }
 
+HWND hostWindow = nullptr;
+HANDLE nestedThread = nullptr;
+LauvikApi* nestedApi = nullptr;
+int32_t nestedId = 0;
+constexpr UINT nestedCallMessage = WM_APP + 7;
+WNDPROC originalHostProc = nullptr;
+
+DWORD WINAPI sendToHost(LPVOID) {
+    SendMessageA(hostWindow, nestedCallMessage, 0, 0);
+    return 0;
+}
+
+void CALLBACK endNestedLoops(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// The host's window: a message sent from the other thread calls the library as a host's handler might.
+LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == nestedCallMessage && press && nestedApi) {
+        press->nestedDuringWalk = progressWindowUp();
+        press->inNested = true;
+        const DWORD start = GetTickCount();
+        UINT_PTR ender = SetTimer(nullptr, 0, 300, endNestedLoops);
+        nestedApi->action(nestedId);
+        nestedApi->input_configure(nestedId, 0);
+        KillTimer(nullptr, ender);
+        press->nestedMs = GetTickCount() - start;
+        press->inNested = false;
+        press->nestedHandled = true;
+        return 0;
+    }
+    return CallWindowProcA(originalHostProc, window, message, wParam, lParam);
+}
+
 // A timer of the progress window itself: it fires only where the walk handles that window's messages.
 void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
     if (!press || window != press->progress.window || !IsWindowVisible(window)) return;
@@ -263,6 +310,13 @@ void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
         PostMessageA(probeWindow, probeMessage, 0, 0);
         seen.probePosted = true;
     }
+    if (press->sendSystemCommands && !seen.systemCommandsSent) {
+        seen.systemCommandsSent = true;
+        for (WPARAM command : {WPARAM(SC_SCREENSAVE), WPARAM(SC_MONITORPOWER), WPARAM(SC_MOVE), WPARAM(SC_KEYMENU)})
+            SendMessageA(window, WM_SYSCOMMAND, command, command == SC_MONITORPOWER ? 2 : 0);
+    }
+    if (press->reenterFromThread && !nestedThread) nestedThread = CreateThread(nullptr, 0, sendToHost, nullptr, 0, nullptr);
+    if (press->reenterFromThread && !press->nestedHandled) return;
     if (press->stop == Stop::none || seen.stopSent || seen.counts.size() < 2) return;
     seen.stopSent = true;
     HWND cancel = GetDlgItem(window, IDCANCEL);
@@ -276,8 +330,19 @@ void CALLBACK watchProgress(HWND window, UINT, UINT_PTR, DWORD) {
 
 // Sees every window the thread makes; puts a timer on the progress window as it is made.
 LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    // The default handling of a system command asks this hook first; answering 1 stops it there, so that no
+    // screen saver starts and no move loop runs in the test.
+    if (code == HCBT_SYSCOMMAND && press && progressWindowUp()) {
+        press->systemCommandsCarriedOut.push_back(wParam & 0xFFF0);
+        return 1;
+    }
     if (code == HCBT_CREATEWND && press) {
         const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        const bool menuClass = IS_INTRESOURCE(create->lpszClass)
+                                   ? LOWORD(reinterpret_cast<ULONG_PTR>(create->lpszClass)) == 32768
+                                   : std::strcmp(create->lpszClass, "#32768") == 0;
+        if (menuClass) ++press->menuWindowsMade;
+        if (press->inNested) ++press->dialogsMadeInNested;
         if (create->lpszName && !IS_INTRESOURCE(create->lpszName) &&
             std::strcmp(create->lpszName, "Lauvik - Generating") == 0) {
             HWND window = reinterpret_cast<HWND>(wParam);
@@ -293,6 +358,11 @@ LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == probeMessage && progressWindowUp()) press->foreignMessageDuringWalk = true;
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CALLBACK endMenuAfter(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
 }
 
 // Ends whatever is still open once the test has run too long, so no test can hang.
@@ -766,6 +836,60 @@ TEST_F(GenerateLongWalk, StoppedFromTheProgressWindow) {
         EXPECT_EQ(p.topAfter, p.topBefore);
         EXPECT_FALSE(p.temporaryFileAfter);
     }
+}
+
+// The progress window declines the system commands that would run a loop of their own (move, window menu),
+// but lets the screen saver and the monitor's power saving through.
+TEST_F(GenerateLongWalk, ScreenSaverAndMonitorPowerGetThrough) {
+    ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    Press p;
+    p.folderText = tree.root;
+    p.stop = Stop::cancelButton;
+    p.sendSystemCommands = true;
+    p.watchdogMs = 60000;
+    ASSERT_NO_FATAL_FAILURE(run(p));
+    EXPECT_TRUE(p.progress.stopSent);
+    EXPECT_EQ(p.systemCommandsCarriedOut, (std::vector<WPARAM>{SC_SCREENSAVE, SC_MONITORPOWER}));
+}
+
+// Another thread sends to the host window while the walk runs; the host's handler calls action and
+// input_configure. Both return at once: no menu and no second dialog inside the walk.
+TEST_F(GenerateLongWalk, EntryPointsCalledDuringTheWalkReturnAtOnce) {
+    ASSERT_GT(tree.folders, 30000u) << "the tree could not be made under " << tree.root;
+    const std::string ini = std::string(root) + "\\nested.ini";
+    loadMenuText(api, id, "Notepad=notepad.exe\r\nCalc=calc.exe", ini);
+    hostWindow = host;
+    nestedApi = &api;
+    nestedId = id;
+    originalHostProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostProc)));
+    Press p;
+    p.folderText = tree.root;
+    p.stop = Stop::cancelButton;
+    p.reenterFromThread = true;
+    p.watchdogMs = 60000;
+    run(p);
+    if (nestedThread) {
+        EXPECT_EQ(WaitForSingleObject(nestedThread, 10000), WAIT_OBJECT_0);
+        CloseHandle(nestedThread);
+        nestedThread = nullptr;
+    }
+    SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalHostProc));
+    nestedApi = nullptr;
+    ASSERT_TRUE(p.nestedHandled) << "the sent message was never handled";
+    EXPECT_TRUE(p.nestedDuringWalk) << "the sent message was handled outside the walk";
+    EXPECT_EQ(p.menuWindowsMade, 0) << "a menu was shown inside the walk";
+    EXPECT_EQ(p.dialogsMadeInNested, 0) << "the nested calls made windows";
+    EXPECT_LT(p.nestedMs, 250u) << "the nested calls did not return at once";
+    EXPECT_TRUE(p.progress.stopSent);
+    DeleteFileA(ini.c_str());
+
+    // Once the walk is over, the same calls work again.
+    UINT_PTR ender = SetTimer(nullptr, 0, 300, endMenuAfter);
+    const DWORD start = GetTickCount();
+    api.action(id);
+    KillTimer(nullptr, ender);
+    EXPECT_GE(GetTickCount() - start, 250u) << "the menu did not show after the walk";
 }
 
 // After a cancelled press, the next one in the same loaded library runs to its end as before.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+#include <shellapi.h>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +100,13 @@ std::string iconBitmapFault(HBITMAP bitmap) {
     return visible ? "" : "wholly transparent";
 }
 
+// The image index of a file in the shell's small-icon list.
+int shellImageOf(const std::string& path) {
+    SHFILEINFOA info = {};
+    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
+    return info.iIcon;
+}
+
 class Icons : public ::testing::Test {
 protected:
     static LauvikApi api;
@@ -151,6 +161,26 @@ protected:
         pumpMessages();
     }
 
+    // Shows the menu again and again until an opening changes no bitmap: icons come within a time budget
+    // per opening, the ones left out at later openings. What the first opening saw of the submenu before it
+    // opened is kept.
+    static void showMenuSettled(int32_t id, bool openFirstSubmenu = false) {
+        showMenu(id, openFirstSubmenu);
+        const std::vector<Entry> beforeOpening = visit.submenuBeforeOpening;
+        auto bitmaps = [](const Visit& v) {
+            std::vector<HBITMAP> all;
+            for (const Entry& e : v.root) all.push_back(e.bitmap);
+            for (const Entry& e : v.submenuOpened) all.push_back(e.bitmap);
+            return all;
+        };
+        for (int round = 0; round < 50; ++round) {
+            const std::vector<HBITMAP> last = bitmaps(visit);
+            showMenu(id, openFirstSubmenu);
+            if (bitmaps(visit) == last) break;
+        }
+        visit.submenuBeforeOpening = beforeOpening;
+    }
+
     // A menu that names each kind of target: a folder submenu first (so the keyboard opens it), then a
     // program by path, a program by bare name, a document, a folder, a missing program, an entry without a
     // command, a plain submenu and a separator.
@@ -203,7 +233,7 @@ void expectIcons(const std::vector<Entry>& entries, const std::vector<Expected>&
 TEST_F(Icons, ProgramsDocumentsAndFoldersCarryABitmapMissingTargetsNone) {
     static_assert(sizeof(MENUITEMINFOA) == 48, "the item record with hbmpItem");
     setMenu(one, kindsMenu());
-    showMenu(one, true);
+    showMenuSettled(one, true);
     expectIcons(visit.root,
                 {{"Here", true},
                  {"Program", true},
@@ -256,12 +286,15 @@ TEST_F(Icons, DocumentsOfOneTypeShareItsIcon) {
     const std::string second = tempFile("lauvik_icons_test_2.txt");
     CloseHandle(CreateFileA(second.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     setMenu(one, "First=" + document + "\r\nSecond=" + second + "\r\nProgram=" + binFolder() + "\\icons_test.exe");
-    showMenu(one);
+    showMenuSettled(one);
     DeleteFileA(second.c_str());
     ASSERT_EQ(visit.root.size(), 3u);
     ASSERT_NE(visit.root[0].bitmap, nullptr);
     EXPECT_EQ(visit.root[1].bitmap, visit.root[0].bitmap);
-    EXPECT_NE(visit.root[2].bitmap, visit.root[0].bitmap);
+    // One bitmap per image of the shell's list: the program shares the document's only when the shell gives
+    // both one image (this Wine gives a program without icons of its own the document image).
+    EXPECT_EQ(visit.root[2].bitmap == visit.root[0].bitmap,
+              shellImageOf(binFolder() + "\\icons_test.exe") == shellImageOf(document));
 }
 
 TEST_F(Icons, GrayedEntryGetsNone) {
@@ -269,7 +302,7 @@ TEST_F(Icons, GrayedEntryGetsNone) {
     std::string text;
     for (int i = 0; i < 2100; ++i) text += "Program " + std::to_string(i) + "=" + binFolder() + "\\icons_test.exe\r\n";
     setMenu(one, text);
-    showMenu(one);
+    showMenuSettled(one);
     ASSERT_GT(visit.root.size(), 2u);
     const Entry& last = visit.root.back();
     ASSERT_TRUE(last.state & MFS_GRAYED) << last.caption;
@@ -350,6 +383,32 @@ TEST_F(Icons, RebuildsLeaveNoBitmapBehind) {
     const DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     if (before != 0) {
         EXPECT_EQ(after, before) << "GDI objects before and after 100 rebuilds";
+    }
+}
+
+// The shell's calls need COM on the thread: the library sets it up for the icon work and leaves the thread as
+// it found it, whether the host had set up no apartment, a single-threaded or a multithreaded one.
+TEST_F(Icons, ComOnTheThreadLeftAsFound) {
+    setMenu(one, kindsMenu());
+    setMenu(two, "Program=" + binFolder() + "\\icons_test.exe");
+    struct Row {
+        const char* name;
+        bool hostSetsUp;
+        DWORD model;
+    };
+    for (const Row& r : {Row{"none", false, 0}, Row{"single_threaded", true, COINIT_APARTMENTTHREADED},
+                         Row{"multithreaded", true, COINIT_MULTITHREADED}}) {
+        SCOPED_TRACE(r.name);
+        if (r.hostSetsUp) ASSERT_EQ(CoInitializeEx(nullptr, r.model), S_OK);
+        showMenuSettled(one, true);
+        showMenu(two);
+        EXPECT_NE(visit.root[0].bitmap, nullptr);
+        if (r.hostSetsUp) CoUninitialize();
+        // Nothing left joined: a new apartment of the other kind can be made, and is the first on the thread.
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        CoUninitialize();
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        CoUninitialize();
     }
 }
 

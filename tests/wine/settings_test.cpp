@@ -189,14 +189,29 @@ TEST_F(Settings, EveryByteValueAtChunkBoundaries) {
         saved.begin(), std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first);
 }
 
-TEST_F(Settings, IconChoiceIsNeverWritten) {
+TEST_F(Settings, IconChoiceSurvivesPasteSaveAndLoad) {
     loadFrom(1, "[Meter]\r\nLauvikMenuIcons=0\r\nLauvikOpenFolderText=Open\r\nLauvikText1=\"A=a\"\r\n");
     ASSERT_EQ(api.pastemeter(1, 2), 0);
+    ASSERT_EQ(api.dllstartup(host, 0), 3);
+    const std::string off = "[Meter]\r\nLauvikOpenFolderText=Open\r\nLauvikMenuIcons=0\r\nLauvikText1=\"A=a\"\r\n";
     for (int32_t id : {1, 2}) {
         std::string out = file(("out" + std::to_string(id)).c_str());
         api.input_save_settings(id, out.c_str(), "Meter");
-        EXPECT_EQ(readFile(out), iniText("Meter", "Open", {"A=a"})) << "instance " << id;
+        EXPECT_EQ(readFile(out), off) << "instance " << id;
+        // The next start: the saved section loaded into a fresh instance and saved again.
+        ageFile(out);
+        api.input_load_settings(3, out.c_str(), "Meter");
+        std::string again = file(("again" + std::to_string(id)).c_str());
+        api.input_save_settings(3, again.c_str(), "Meter");
+        EXPECT_EQ(readFile(again), off) << "instance " << id << " after a load";
     }
+    // Icons on again (a meter pasted over it): the section's "0" goes.
+    loadFrom(1, iniText("Meter", "Open", {"A=a"}));
+    ASSERT_EQ(api.pastemeter(1, 2), 0);
+    std::string out = file("on");
+    ASSERT_TRUE(writeFile(out, off));
+    api.input_save_settings(2, out.c_str(), "Meter");
+    EXPECT_EQ(readFile(out), iniText("Meter", "Open", {"A=a"}));
 }
 
 TEST_F(Settings, OtherKeysAndSectionsKept) {
