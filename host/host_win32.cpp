@@ -4,6 +4,8 @@
 //
 // Command line: gauntry-host.exe [INI file] [/quit-after:MILLISECONDS]
 // The INI file defaults to gauntry.ini beside the program. Escape on a meter, or closing it, quits.
+#include "host/plugin_api.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,23 +15,6 @@
 
 namespace {
 
-using Startup = int32_t(__stdcall*)(HWND, int32_t);
-using Shutdown = int32_t(__stdcall*)(int32_t);
-using Action = int32_t(__stdcall*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                   int32_t, int32_t);
-using Configure = int32_t(__stdcall*)(int32_t, int32_t);
-using Settings = int32_t(__stdcall*)(int32_t, const char*, const char*);
-
-struct Plugin {
-    HMODULE module = nullptr;
-    Startup dllstartup = nullptr;
-    Shutdown dllshutdown = nullptr;
-    Action action = nullptr;
-    Configure input_configure = nullptr;
-    Settings input_load_settings = nullptr;
-    Settings input_save_settings = nullptr;
-};
-
 struct Meter {
     HWND window = nullptr;
     int32_t id = 0;
@@ -37,12 +22,8 @@ struct Meter {
     std::string title;
 };
 
-Plugin plugin;
+LauvikApi plugin;
 std::vector<Meter> meters;
-
-template <class T> void bind(T& fn, const char* name) {
-    fn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(plugin.module, name)));
-}
 
 std::string programFolder() {
     char path[MAX_PATH] = {};
@@ -61,7 +42,7 @@ LRESULT CALLBACK meterProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     const Meter* meter = meterOf(window);
     switch (message) {
     case WM_LBUTTONUP:
-        if (meter) plugin.action(meter->id, 5001, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (meter) plugin.action(meter->id);
         return 0;
     case WM_RBUTTONUP:
         if (meter) plugin.input_configure(meter->id, 0);
@@ -114,20 +95,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     LocalFree(argv);
 
-    plugin.module = LoadLibraryA((programFolder() + "\\Lauvik.dll").c_str());
-    if (!plugin.module) {
-        MessageBoxA(nullptr, "Lauvik.dll could not be loaded.", "gauntry-host", MB_ICONHAND);
-        return 1;
-    }
-    bind(plugin.dllstartup, "dllstartup");
-    bind(plugin.dllshutdown, "dllshutdown");
-    bind(plugin.action, "action");
-    bind(plugin.input_configure, "input_configure");
-    bind(plugin.input_load_settings, "input_load_settings");
-    bind(plugin.input_save_settings, "input_save_settings");
-    if (!plugin.dllstartup || !plugin.dllshutdown || !plugin.action || !plugin.input_configure ||
-        !plugin.input_load_settings || !plugin.input_save_settings) {
-        MessageBoxA(nullptr, "Lauvik.dll lacks an entry point.", "gauntry-host", MB_ICONHAND);
+    if (!plugin.load((programFolder() + "\\Lauvik.dll").c_str())) {
+        MessageBoxA(nullptr, plugin.module ? "Lauvik.dll lacks an entry point." : "Lauvik.dll could not be loaded.",
+                    "gauntry-host", MB_ICONHAND);
         return 1;
     }
 
@@ -167,6 +137,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     for (const Meter& meter : meters) plugin.input_save_settings(meter.id, ini.c_str(), meter.section.c_str());
     plugin.dllshutdown(0);
     for (const Meter& meter : meters) DestroyWindow(meter.window);
-    FreeLibrary(plugin.module);
+    plugin.unload();
     return 0;
 }

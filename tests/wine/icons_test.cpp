@@ -399,7 +399,9 @@ TEST_F(Icons, ComOnTheThreadLeftAsFound) {
     for (const Row& r : {Row{"none", false, 0}, Row{"single_threaded", true, COINIT_APARTMENTTHREADED},
                          Row{"multithreaded", true, COINIT_MULTITHREADED}}) {
         SCOPED_TRACE(r.name);
-        if (r.hostSetsUp) ASSERT_EQ(CoInitializeEx(nullptr, r.model), S_OK);
+        if (r.hostSetsUp) {
+            ASSERT_EQ(CoInitializeEx(nullptr, r.model), S_OK);
+        }
         showMenuSettled(one, true);
         showMenu(two);
         EXPECT_NE(visit.root[0].bitmap, nullptr);

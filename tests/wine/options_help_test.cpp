@@ -67,9 +67,10 @@ public:
         // Loaded by the library and kept until the process ends: let go of it so its file can be replaced.
         while (HMODULE loaded = GetModuleHandleA("hhctrl.ocx"))
             if (!FreeLibrary(loaded)) break;
-        if (GetFileAttributesA(setAside_.c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (GetFileAttributesA(setAside_.c_str()) != INVALID_FILE_ATTRIBUTES) {
             EXPECT_TRUE(MoveFileExA(setAside_.c_str(), installed_.c_str(), MOVEFILE_REPLACE_EXISTING))
                 << "Wine's hhctrl.ocx not put back: " << GetLastError();
+        }
     }
     const std::string& path() const { return installed_; }
 
