@@ -28,6 +28,20 @@ std::string folderWithoutPattern(const std::string& folder) {
     return live ? live->folder : folder;
 }
 
+std::optional<LiveFolder> liveFolderOfMenu(const MenuTree& tree, size_t menu, const VariableLookup& variables) {
+    if (menu == 0 || menu >= tree.menus.size() || tree.menus[menu].folder.empty()) return std::nullopt;
+    // The opening line is the one the open-folder entry carries; a caption "-" left it no id: then the
+    // folder text stands in, without the leading backslashes the build took off.
+    std::string text = tree.menus[menu].folder;
+    const std::vector<MenuEntry>& entries = tree.menus[menu].entries;
+    if (!entries.empty() && entries[0].kind == EntryKind::Command) {
+        const size_t line = lineOfCommand(tree, entries[0].commandId);
+        const size_t eq = line ? tree.menuLines[line].find('=') : std::string::npos;
+        if (eq != std::string::npos) text = tree.menuLines[line].substr(eq + 1);
+    }
+    return liveFolderOf(expandVariables(trimmedStart(trimmed(text, ">"), " "), variables));
+}
+
 char16_t foldCase(char16_t c) {
     if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 0x20);

@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "menu/menu_tree.h"
+#include "menu/variables.h"
+
 namespace lauvik {
 
 // A folder submenu whose folder ends in a pattern: the folder to read, and what its files must match.
@@ -23,6 +26,10 @@ struct LiveFolder {
 std::optional<LiveFolder> liveFolderOf(const std::string& folder);
 // The folder that opens and that ".\" commands join: a live folder without its pattern, any other unchanged.
 std::string folderWithoutPattern(const std::string& folder);
+
+// The live folder of folder submenu k as its open-folder entry names it (leading backslashes kept, leading
+// spaces and ">" removed, variables expanded); nothing when menu k is not a live folder submenu.
+std::optional<LiveFolder> liveFolderOfMenu(const MenuTree& tree, size_t menu, const VariableLookup& variables);
 
 // Names as the disk stores them: UTF-16 on Windows.
 using WideText = std::u16string;

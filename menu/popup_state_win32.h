@@ -1,6 +1,8 @@
 // The popup part's one state: the PopupHost window, the tree and menus it shows, and what they were built from.
 #pragma once
 
+#include "menu/live_listing_win32.h"
+#include "menu/live_menu_win32.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
 
@@ -20,6 +22,8 @@ struct PopupState {
     MenuTree tree;                  // the built tree of lastBuiltInstance
     BuiltMenus menus;               // its popup menus
     MenuLimits limits;              // how much of a tree one build realises
+    LiveMenus live;                 // the build's live folder submenus and their entries' ids
+    FolderListings listings;        // folder readings, kept across builds: a slow one shows at a later opening
 };
 
 // The one state of the popup part while the library is loaded.

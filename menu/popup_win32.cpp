@@ -43,6 +43,7 @@ void buildShownMenu() {
     PopupState& popup = popupState();
     const InstanceTable& instances = pluginState().instances;
     // The old build's menus go first: a lost window leaves them behind.
+    popup.live = LiveMenus();
     popup.menus = BuiltMenus();
     popup.tree = MenuTree();
     if (!instances.isInstanceId(popup.lastBuiltInstance)) return;
@@ -50,6 +51,7 @@ void buildShownMenu() {
     popup.tree = buildMenuTree(record.menuText, openFolderTextOf(record));
     popup.builtRevision = record.revision;
     popup.menus = realizeMenuTree(popup.tree, popup.limits);
+    popup.live = LiveMenus(popup.tree.menuLines.size() - 1, openFolderTextOf(record));
     if (record.menuIcons) popup.menus.enableIcons(menuIconSize());
 }
 
@@ -74,7 +76,7 @@ void popupHostHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         trackMenuAtPointer();
         break;
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0) {
+        if (HIWORD(wParam) == 0 && !popup.live.launch(LOWORD(wParam))) {
             // Ids that lead to no line (a dialog's IDCANCEL, say) resolve to nothing.
             const std::string command = resolveCommand(popup.tree, LOWORD(wParam), ProcessEnvironment());
             if (!command.empty()) launchCommand(command);
@@ -92,8 +94,13 @@ INT_PTR CALLBACK popupHostProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         [&]() -> INT_PTR {
             // A menu's icons load as it is about to open, the root's during the first tracking too, which runs
             // before the handler is attached.
-            if (message == WM_INITMENUPOPUP)
-                popupState().menus.showIcons(reinterpret_cast<HMENU>(wParam), popupState().tree);
+            if (message == WM_INITMENUPOPUP) {
+                PopupState& popup = popupState();
+                const HMENU menu = reinterpret_cast<HMENU>(wParam);
+                popup.menus.showIcons(menu, popup.tree);
+                // A live folder is read now, after the icons of its written entries.
+                popup.live.open(menu, popup.tree, popup.menus, popup.listings, popup.limits);
+            }
             else if (popupState().handlerAttached)
                 popupHostHandler(window, message, wParam, lParam);
             return 0;
@@ -114,6 +121,7 @@ void placeAt(HWND window, POINT at) { SetWindowPos(window, pluginState().hostWin
 
 void closePopupHost() {
     PopupState& popup = popupState();
+    popup.live = LiveMenus();
     popup.menus = BuiltMenus();
     popup.closeRequested = true;
     SendMessageA(popup.host, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -134,6 +142,7 @@ void showPopupMenu(int32_t id) {
         pluginState().instances.record(id).revision != popup.builtRevision) {
         popup.lastBuiltInstance = id;
         if (popupHostAlive()) closePopupHost();
+        popup.live = LiveMenus();
         popup.menus = BuiltMenus();
         popup.tree = MenuTree();
     }

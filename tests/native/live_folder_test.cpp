@@ -61,6 +61,32 @@ TEST(LiveLineCommands, OpenFolderEntryAndRelativeItemsUseTheFolderWithoutItsPatt
     EXPECT_EQ(tree.menus[1].entries.size(), 3u) << "open-folder entry, separator, the written line";
 }
 
+class Table : public VariableLookup {
+public:
+    std::optional<std::string> find(const std::string& name) const override {
+        if (name == "HOME") return std::string("C:\\Users\\me");
+        return std::nullopt;
+    }
+};
+
+TEST(LiveLineCommands, TheMenuKnowsItsLiveFolder) {
+    const MenuTree tree = buildMenuTree("<Docs=%HOME%\\*>\r\n</Docs>\r\n<Net= \\\\srv\\share\\*.txt>\r\n</Net>\r\n"
+                                        "<Plain=C:\\Dir>\r\n</Plain>\r\n<Menu>\r\n</Menu>",
+                                        "Open Folder");
+    const Table variables;
+    std::optional<LiveFolder> docs = liveFolderOfMenu(tree, 1, variables);
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->folder, "C:\\Users\\me");
+    std::optional<LiveFolder> net = liveFolderOfMenu(tree, 2, variables);
+    ASSERT_TRUE(net);
+    EXPECT_EQ(net->folder, "\\\\srv\\share") << "a network folder keeps its leading backslashes";
+    EXPECT_EQ(net->patterns, std::vector<std::string>{"*.txt"});
+    EXPECT_FALSE(liveFolderOfMenu(tree, 3, variables));
+    EXPECT_FALSE(liveFolderOfMenu(tree, 4, variables));
+    EXPECT_FALSE(liveFolderOfMenu(tree, 0, variables));
+    EXPECT_FALSE(liveFolderOfMenu(tree, 9, variables));
+}
+
 TEST(LiveLineCommands, PlainFolderLinesAreUnchanged) {
     const MenuTree tree = buildMenuTree("<F=C:\\Dir>\r\nA=.\\a.exe", "Open Folder");
     EXPECT_EQ(resolveCommand(tree, firstCommandId + 1), "C:\\Dir");
