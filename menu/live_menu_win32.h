@@ -31,6 +31,11 @@ public:
 
     // The file or folder a live entry's command id starts (its icon's target); null for any other id.
     const WideText* targetOf(int32_t commandId) const { return ids_.target(commandId); }
+    // The folder a live subfolder menu reads (its entry's icon target); null for any other menu.
+    const WideText* folderOf(HMENU menu) const {
+        auto found = menus_.find(menu);
+        return found == menus_.end() ? nullptr : &found->second.folder;
+    }
     // Starts the live entry of the command id with the shell, in its own folder; false for any other id.
     bool launch(int32_t commandId) const;
 

@@ -177,6 +177,14 @@ void endPopupHost() {
 }
 
 void releasePopupState() {
+    const HWND host = popupState().host;
+    // A live folder's reading thread may hold the library past the host's FreeLibrary and unload it as it
+    // ends, on its own thread, where the window cannot be destroyed: the window is cut loose from this
+    // library's code instead, and goes with its owner.
+    if (popupHostAlive() && GetWindowThreadProcessId(host, nullptr) != GetCurrentThreadId()) {
+        SetWindowLongPtrW(host, DWLP_DLGPROC, 0);
+        popupState().host = nullptr;
+    }
     if (popupHostAlive()) endPopupWindow(popupState().host);
     PopupState empty;
     std::swap(popupState(), empty);

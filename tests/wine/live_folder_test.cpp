@@ -478,7 +478,19 @@ TEST_F(LiveFolder, APathPastTheLimitIsListed) {
     removeTreeW(L"\\\\?\\" + fixture + L"\\" + std::wstring(60, L'd'));
 }
 
-// Last: the library is unloaded while a listing hangs, then loaded again for nothing else.
+BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Last: the library is unloaded while a listing hangs, then loaded again.
 TEST_F(LiveFolder, AHangingListingShowsNotRespondingTheHostAnswersAndUnloadingDoesNotCrash) {
     for (HANDLE& release : hangRelease) release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     answeringHost = host;
@@ -498,21 +510,56 @@ TEST_F(LiveFolder, AHangingListingShowsNotRespondingTheHostAnswersAndUnloadingDo
     EXPECT_EQ(hostAnswered, 1) << "the host window did not answer while the menu waited";
     EXPECT_LT(hostAnswerMilliseconds, 200);
 
+    // Opened again while its listing still hangs: no second listing of the folder.
+    showLive(one);
+    EXPECT_EQ(shown(captionsOf(visit.entries)), shown({L"Open Folder", L"-", L"(folder not responding)"}));
+    EXPECT_EQ(hangCalls, 1);
+
+    // Six other folders opened while listings hang: only a few listings run at once.
+    const int32_t many = api.dllstartup(host, 0);
+    std::wstring text;
+    for (int k = 1; k <= 6; ++k) {
+        const std::wstring other = fixture + L"\\slow" + std::to_wstring(k);
+        CreateDirectoryW(other.c_str(), nullptr);
+        text += L"<S" + std::to_wstring(k) + L"=" + other + L"\\*>\r\n</S>\r\n";
+    }
+    setMenu(many, text);
+    for (int k = 0; k < 6; ++k) {
+        visit.openKeys = std::vector<WORD>(size_t(k + 1), VK_DOWN);
+        visit.openKeys.push_back(VK_RIGHT);
+        visit.submenuAt = k;
+        showLive(many);
+        EXPECT_EQ(shown(captionsOf(visit.entries)), shown({L"Open Folder", L"-", L"(folder not responding)"}))
+            << "folder " << k + 1;
+    }
+    visit = LiveVisit();
+    EXPECT_EQ(hangCalls, 4) << "at most four listings at once";
+
     // The first listing ends; the next opening starts another, which hangs, and shows the first's result.
     SetEvent(hangRelease[0]);
     Sleep(300);
     showLive(one);
     EXPECT_EQ(shown(captionsOf(visit.entries)), shown({L"Open Folder", L"-", L"inner.txt"}));
-    EXPECT_EQ(hangCalls, 2);
+    EXPECT_EQ(hangCalls, 5);
 
-    // The host lets the library go while the second listing still hangs: the reading thread keeps it loaded.
-    api.dllshutdown(0);
+    // The host lets the library go, without dllshutdown, while listings still hang: the reading threads keep
+    // it loaded, and the last one to end unloads it on its own thread.
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    ASSERT_NE(popup, nullptr);
     api.unload();
     EXPECT_NE(GetModuleHandleA("Lauvik.dll"), nullptr) << "unloaded under a running listing";
+    SendMessageA(popup, WM_NULL, 0, 0);
     SetEvent(hangRelease[1]);
     const DWORD end = GetTickCount() + 5000;
     while (GetModuleHandleA("Lauvik.dll") && int(end - GetTickCount()) > 0) pumpMessages(20);
-    EXPECT_EQ(GetModuleHandleA("Lauvik.dll"), nullptr) << "the listing's end lets the library go";
+    EXPECT_EQ(GetModuleHandleA("Lauvik.dll"), nullptr) << "the listings' end lets the library go";
+    // The popup window outlived the library's code: messages still reach it safely.
+    if (IsWindow(popup)) {
+        SendMessageA(popup, WM_COMMAND, 6001, 0);
+        SendMessageA(popup, WM_NULL, 0, 0);
+        DestroyWindow(popup);
+    }
     pumpMessages(100);
     for (HANDLE release : hangRelease) CloseHandle(release);
 
