@@ -104,6 +104,7 @@ void LiveMenus::fill(HMENU menu, const FolderListing* listing, const BuiltMenus&
     const size_t room = limits.maxEntriesPerMenu > position ? limits.maxEntriesPerMenu - position : 0;
     const LiveContents contents = liveContents(listing->items, live.folder, live.patterns, room);
     const uint32_t owner = live.owner;
+    const WideText openFolderCaption = widened(openFolderText_);
     size_t left = contents.notShown;
     for (const LiveEntry& entry : contents.entries) {
         const int32_t id = entry.launchPath.empty() ? 0 : ids_.add(owner, entry.launchPath);
@@ -127,7 +128,7 @@ void LiveMenus::fill(HMENU menu, const FolderListing* listing, const BuiltMenus&
         UINT head = 0;
         if (openFolderText_ == "-") {
             if (insertSeparator(submenu, head)) ++head;
-        } else if (insertWide(submenu, head, widened(openFolderText_), UINT(id), nullptr, id == 0)) {
+        } else if (insertWide(submenu, head, openFolderCaption, UINT(id), nullptr, id == 0)) {
             ++head;
         }
         if (insertSeparator(submenu, head)) ++head;
