@@ -221,13 +221,23 @@ LiveContents liveContents(const std::vector<FolderItem>& arranged, const WideTex
     return contents;
 }
 
-LiveCommandIds::LiveCommandIds(size_t lineCount) {
+LiveCommandIds::LiveCommandIds(size_t lineCount) : lineCount_(lineCount) {}
+
+void LiveCommandIds::fillQueue() const {
+    if (filled_) return;
+    filled_ = true;
     for (int32_t id = firstLow; id <= lastLow; ++id) free_.push_back(id);
-    const int64_t firstHigh = int64_t(lastLow) + 2 + int64_t(lineCount); // past 6000 + the last line
+    const int64_t firstHigh = int64_t(lastLow) + 2 + int64_t(lineCount_); // past 6000 + the last line
     for (int64_t id = firstHigh; id <= lastHigh; ++id) free_.push_back(int32_t(id));
 }
 
+size_t LiveCommandIds::freeCount() const {
+    fillQueue();
+    return free_.size();
+}
+
 int32_t LiveCommandIds::add(uint32_t owner, const WideText& target) {
+    fillQueue();
     if (free_.empty()) return 0;
     const int32_t id = free_.front();
     free_.pop_front();

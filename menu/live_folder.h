@@ -110,14 +110,20 @@ public:
     void release(uint32_t owner);
     // The target an id stands for now; null when the id is not handed out.
     const WideText* target(int32_t id) const;
-    size_t freeCount() const { return free_.size(); }
+    size_t freeCount() const;
 
 private:
+    void fillQueue() const;
+
     struct Slot {
         uint32_t owner = 0;
         WideText target;
     };
-    std::deque<int32_t> free_; // taken at the front, given back at the end
+    size_t lineCount_ = 0;
+    // Taken at the front, given back at the end; filled at the first use, so a menu without live folders
+    // pays nothing for it.
+    mutable std::deque<int32_t> free_;
+    mutable bool filled_ = false;
     std::unordered_map<int32_t, Slot> taken_;
     std::unordered_map<uint32_t, std::vector<int32_t>> byOwner_;
 };
