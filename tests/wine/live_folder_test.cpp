@@ -490,6 +490,28 @@ BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
     return TRUE;
 }
 
+TEST_F(LiveFolder, AnIdChosenAfterItsMenuWasReadAgainOpensWhatItShowedOrNothing) {
+    setMenu(one, L"<Live=" + fixture + L"\\*>\r\n</Live>");
+    showLive(one);
+    const size_t omega = positionOf(visit.entries, L"\u03A9mega.lvkrec");
+    ASSERT_LT(omega, visit.entries.size());
+    const UINT first = visit.entries[omega].id;
+    showLive(one);
+    ASSERT_EQ(positionOf(visit.entries, L"\u03A9mega.lvkrec"), omega);
+    const UINT second = visit.entries[omega].id;
+    EXPECT_NE(first, second) << "every reading gives its entries ids of their own";
+    for (const Entry& entry : visit.entries) EXPECT_NE(entry.id, first) << utf8(entry.caption);
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    ASSERT_NE(popup, nullptr);
+    // The id of the first reading, chosen late: that reading is gone, so nothing starts.
+    SendMessageA(popup, WM_COMMAND, first, 0);
+    EXPECT_EQ(waitForRecord(1000), "");
+    SendMessageA(popup, WM_COMMAND, second, 0);
+    const std::string got = waitForRecord();
+    EXPECT_NE(got.find(utf8(L"\u03A9mega.lvkrec")), std::string::npos) << got;
+}
+
 // Last: the library is unloaded while a listing hangs, then loaded again.
 TEST_F(LiveFolder, AHangingListingShowsNotRespondingTheHostAnswersAndUnloadingDoesNotCrash) {
     for (HANDLE& release : hangRelease) release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
