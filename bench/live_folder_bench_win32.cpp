@@ -199,7 +199,8 @@ void listingAlone(const std::wstring& folder, const char* name) {
                   [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; });
         bareList.push_back(now() - t0);
     }
-    std::printf("BENCH|live folder of %s, the reader alone vs bare FindFirstFileW+sort|%.2fx (%.1f ms vs %.1f ms)|info|-\n",
+    std::printf("BENCH|live folder of %s, the reader alone vs bare FindFirstFileW+sort|%.2fx (%.1f ms vs %.1f ms)"
+                "|info|-\n",
                 name, median(reader) / median(bareList), median(reader) * 1000, median(bareList) * 1000);
 }
 
@@ -220,7 +221,8 @@ void makeFolder(const std::wstring& folder, int files, int subfolders) {
                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
     }
-    for (int k = 1; k <= subfolders; ++k) CreateDirectoryW((folder + L"\\folder " + std::to_wstring(k)).c_str(), nullptr);
+    for (int k = 1; k <= subfolders; ++k)
+        CreateDirectoryW((folder + L"\\folder " + std::to_wstring(k)).c_str(), nullptr);
 }
 
 void removeFolder(const std::wstring& folder) {
@@ -230,7 +232,8 @@ void removeFolder(const std::wstring& folder) {
         do {
             const std::wstring path = folder + L"\\" + found.cFileName;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                if (std::wcscmp(found.cFileName, L".") && std::wcscmp(found.cFileName, L"..")) RemoveDirectoryW(path.c_str());
+                if (std::wcscmp(found.cFileName, L".") && std::wcscmp(found.cFileName, L".."))
+                    RemoveDirectoryW(path.c_str());
             } else {
                 DeleteFileW(path.c_str());
             }
@@ -267,7 +270,8 @@ int main() {
         int files;
         int subfolders;
     };
-    const Case cases[] = {{"200 subfolders", widen(tempFile("lauvik_live_folders")), 0, 200}, {"10,000 files", widen(tempFile("lauvik_live_files")), 10000, 0}};
+    const Case cases[] = {{"200 subfolders", widen(tempFile("lauvik_live_folders")), 0, 200},
+                          {"10,000 files", widen(tempFile("lauvik_live_files")), 10000, 0}};
     // The entries' icons are another part's work, with a cache of its own: the comparison runs without them,
     // and once more with them for the record.
     for (const Case& c : cases) {

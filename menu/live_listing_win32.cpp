@@ -89,7 +89,8 @@ bool startReader(const std::shared_ptr<FolderListing>& listing) {
     HMODULE module = holdThisLibrary();
     if (!module) return false;
     auto* start = new ReaderStart{listing, module};
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, readFolderThread, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 64 * 1024, readFolderThread, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
         delete start;
         FreeLibrary(module);

@@ -20,7 +20,8 @@ class LiveMenus {
 public:
     LiveMenus() = default;
     // lineCount: the build's lines, whose ids live entries never take; openFolderText heads every subfolder.
-    LiveMenus(size_t lineCount, std::string openFolderText) : ids_(lineCount), openFolderText_(std::move(openFolderText)) {}
+    LiveMenus(size_t lineCount, std::string openFolderText)
+        : ids_(lineCount), openFolderText_(std::move(openFolderText)) {}
     LiveMenus(LiveMenus&&) = default;
     LiveMenus& operator=(LiveMenus&&) = default;
 

@@ -244,10 +244,11 @@ protected:
         SetEnvironmentVariableA("LAUVIK_RECORD", record.c_str());
         sendFolderVerbToRecorder();
         registerRecordingType();
-        fixture = widen(tempFile("lauvik live")) ;
+        fixture = widen(tempFile("lauvik live"));
         removeTreeW(fixture);
         CreateDirectoryW(fixture.c_str(), nullptr);
-        for (const wchar_t* folder : {L"b dir", L"A dir", L".hid"}) CreateDirectoryW((fixture + L"\\" + folder).c_str(), nullptr);
+        for (const wchar_t* folder : {L"b dir", L"A dir", L".hid"})
+            CreateDirectoryW((fixture + L"\\" + folder).c_str(), nullptr);
         SetFileAttributesW((fixture + L"\\.hid").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
         for (const wchar_t* file : {L"10.txt", L"2.txt", L"Editor.lnk", L"Tom & Jerry.txt", L"\u03A9mega.lvkrec",
                                     L"notes.doc"})
@@ -474,7 +475,8 @@ TEST_F(LiveFolder, APathPastTheLimitIsListed) {
     showLive(one);
     ASSERT_EQ(visit.entries.size(), 3u);
     EXPECT_EQ(visit.entries[2].caption, L"longname.txt");
-    std::printf("note: the entry past the limit is %s\n", visit.entries[2].grayed ? "grayed" : "started by its short path");
+    std::printf("note: the entry past the limit is %s\n",
+                visit.entries[2].grayed ? "grayed" : "started by its short path");
     removeTreeW(L"\\\\?\\" + fixture + L"\\" + std::wstring(60, L'd'));
 }
 
@@ -518,7 +520,8 @@ TEST_F(LiveFolder, AHangingListingShowsNotRespondingTheHostAnswersAndUnloadingDo
     answeringHost = host;
     void** slot = importSlot(api.module, "kernel32.dll", "FindFirstFileW");
     ASSERT_NE(slot, nullptr) << "the library does not import FindFirstFileW";
-    realFindFirstFileW = reinterpret_cast<FindFirstFileWFn>(reroute(slot, reinterpret_cast<void*>(&hangingFindFirstFileW)));
+    realFindFirstFileW =
+        reinterpret_cast<FindFirstFileWFn>(reroute(slot, reinterpret_cast<void*>(&hangingFindFirstFileW)));
 
     const std::wstring folder = fixture + L"\\A dir";
     setMenu(one, L"<Slow=" + folder + L"\\*>\r\n</Slow>");
