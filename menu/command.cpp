@@ -2,6 +2,7 @@
 #include "menu/command.h"
 
 #include "common/text.h"
+#include "menu/live_folder.h"
 
 #include <algorithm>
 
@@ -14,11 +15,15 @@ std::string resolveCommand(const MenuTree& tree, int32_t commandId, const Variab
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return std::string();
     std::string command = expandVariables(trimmed(line.substr(eq + 1), ">"), variables);
+    // A live folder's open-folder entry opens the folder itself, without its pattern.
+    if (classifyLine(line) == LineKind::FolderSubmenu) command = folderWithoutPattern(command);
     if (command.empty() || command.compare(0, 2, ".\\") == 0) {
         // A folder line beyond the last item line has no slot of its own: it stands at the root.
         const size_t menu = size_t(menuOfLine(tree, j));
         const std::string folder =
-            menu < tree.menus.size() ? expandVariables(trimmed(tree.menus[menu].folder, ">"), variables) : std::string();
+            menu < tree.menus.size()
+                ? folderWithoutPattern(expandVariables(trimmed(tree.menus[menu].folder, ">"), variables))
+                : std::string();
         command = folder + "\\" + (command.size() > 2 ? command.substr(2) : std::string());
     }
     return command;

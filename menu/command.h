@@ -36,7 +36,8 @@ public:
 };
 
 // The command text of the line a command id leads to in the tree, its "%NAME%" variables expanded, with
-// relative ".\" commands joined to the folder (expanded the same way) of the menu the item stands in directly.
+// relative ".\" commands joined to the folder (expanded the same way, a live folder without its pattern) of the
+// menu the item stands in directly.
 // Empty when the id names no line or the line has no "=".
 std::string resolveCommand(const MenuTree& tree, int32_t commandId, const VariableLookup& variables);
 // The same with no variable set: every "%NAME%" stays as written.

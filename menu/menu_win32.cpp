@@ -40,6 +40,13 @@ void BuiltMenus::release() {
     icons_ = MenuIcons();
 }
 
+ptrdiff_t BuiltMenus::indexOf(HMENU menu) const {
+    if (!menu) return -1;
+    for (size_t k = 0; k < handles_.size(); ++k)
+        if (handles_[k] == menu) return ptrdiff_t(k);
+    return -1;
+}
+
 namespace {
 
 // The item record as the plug-in has always passed it: 44 bytes, without hbmpItem.

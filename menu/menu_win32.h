@@ -26,6 +26,10 @@ public:
     HMENU root() const { return handles_.empty() ? nullptr : handles_[0]; }
     // The menu of tree index k, null when it was not created (left out by the limits, or creation failed).
     HMENU menu(size_t k) const { return k < handles_.size() ? handles_[k] : nullptr; }
+    // The tree index of a menu of this build, or -1 (a live folder asks which submenu is opening).
+    ptrdiff_t indexOf(HMENU menu) const;
+    // Menus created by the build (a live folder's subfolder menus count against the same cap).
+    size_t createdCount() const { return created_; }
 
     // Turns on icons for this build's entries; each menu gets them when it is about to open (showIcons).
     void enableIcons(int size) { icons_ = MenuIcons(handles_, size); }

@@ -57,6 +57,14 @@ POINT pointer() {
 } // namespace
 
 PopupMenu::~PopupMenu() {
+    // A live folder's reading thread may hold the library past the host's FreeLibrary and unload it as it
+    // ends, on its own thread, where the window cannot be destroyed: the window is cut loose from this
+    // library's code instead, and goes with its owner.
+    if (windowAlive() && GetWindowThreadProcessId(window_, nullptr) != GetCurrentThreadId()) {
+        SetWindowLongPtrW(window_, DWLP_DLGPROC, 0);
+        SetWindowLongPtrW(window_, DWLP_USER, 0);
+        window_ = nullptr;
+    }
     if (windowAlive()) endWindow(window_);
     window_ = nullptr;
 }
@@ -72,10 +80,12 @@ void PopupMenu::endWindow(HWND window) {
 
 void PopupMenu::buildFrom(const InstanceRecord& record) {
     // The old build's menus go first: a lost window leaves them behind.
+    live_ = LiveMenus();
     menus_ = BuiltMenus();
     tree_ = buildMenuTree(record.menuText, openFolderTextOf(record));
     built_.revision = record.revision;
     menus_ = realizeMenuTree(tree_);
+    live_ = LiveMenus(tree_.menuLines.size() - 1, openFolderTextOf(record));
     if (record.menuIcons) menus_.enableIcons(menuIconSize());
 }
 
@@ -87,6 +97,8 @@ bool PopupMenu::handleIconMessage(HWND window, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITMENUPOPUP:
         menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_, iconLookups_);
+        // A live folder is read now, after the icons of its written entries.
+        live_.open(reinterpret_cast<HMENU>(wParam), tree_, menus_, listings_, MenuLimits());
         if (menus_.iconsPending()) SetTimer(window, iconTimer, iconSliceEveryMs, nullptr);
         return true;
     case WM_TIMER:
@@ -114,7 +126,7 @@ void PopupMenu::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM) 
     }
     switch (message) {
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0) {
+        if (HIWORD(wParam) == 0 && !live_.launch(LOWORD(wParam))) {
             // Ids that lead to no line (a dialog's IDCANCEL, say) resolve to nothing.
             const std::string command = resolveCommand(tree_, LOWORD(wParam), ProcessEnvironment());
             if (!command.empty()) launchCommand(command);
@@ -136,6 +148,7 @@ HWND PopupMenu::createWindow(HWND owner) {
 }
 
 void PopupMenu::closeWindow() {
+    live_ = LiveMenus();
     menus_ = BuiltMenus();
     closeRequested_ = true;
     SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -148,6 +161,7 @@ void PopupMenu::show(int32_t id, const InstanceRecord& record, HWND owner) {
     if (!menuIsCurrent(built_, id, record.revision)) {
         built_ = MenuSource{id, record.revision};
         if (windowAlive()) closeWindow();
+        live_ = LiveMenus();
         menus_ = BuiltMenus();
         tree_ = MenuTree();
     }

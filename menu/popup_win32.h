@@ -1,6 +1,9 @@
 // The popup menu of an instance at the mouse pointer, and the launch of the chosen entry.
 #pragma once
 
+#include "menu/icons_win32.h"
+#include "menu/live_listing_win32.h"
+#include "menu/live_menu_win32.h"
 #include "menu/menu_source.h"
 #include "menu/menu_tree.h"
 #include "menu/menu_win32.h"
@@ -47,7 +50,9 @@ private:
     bool attached_ = false;       // chosen entries reach the handler only after the first show
     MenuTree tree_;               // the built tree of built_.instance
     BuiltMenus menus_;            // its popup menus
+    LiveMenus live_;              // the build's live folder submenus and their entries' ids (go before menus_)
     IconLookups iconLookups_;     // what the shell said about icons, kept across builds
+    FolderListings listings_;     // folder readings, kept across builds: a slow one shows at a later opening
 };
 
 } // namespace lauvik

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ from the real windows: the stand-in host under Wine and Xvfb, meter 1's
-# popup menu with a submenu open (docs/popup-menu.png), and its options dialog (docs/options-dialog.png).
+# popup menu with a submenu open (docs/popup-menu.png), its options dialog (docs/options-dialog.png), a live
+# folder submenu open (docs/live-folder.png) and the progress window of Generate (docs/progress-window.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LAUVIK_BUILD:-$root/build}
@@ -46,6 +47,34 @@ else
 fi
 wait "$host_pid" 2>/dev/null || true
 echo "docs/popup-menu.png and docs/options-dialog.png taken"
+
+# A live folder submenu open (docs/live-folder.png): a small folder made here, read by the menu as it opens.
+live="$work/live"
+demo="$live/Documents"
+mkdir -p "$demo/Photos" "$demo/Letters"
+for f in "Budget 2024.xlsx" "Notes.txt" "Report 2.docx" "Report 10.docx" "Tom & Jerry.txt" "Editor.lnk"; do
+  : >"$demo/$f"
+done
+cp "$root/dist/Lauvik.dll" "$root/dist/gauntry-host.exe" "$live/"
+demo_windows="Z:${demo//\//\\}"
+cat >"$live/gauntry.ini" <<INI
+[Gauntry]
+Meters=1
+
+[Meter1]
+Title=Launcher
+LauvikOpenFolderText=Open Folder
+LauvikText1="Notepad=notepad.exe%b<Documents=${demo_windows}\\*>%b</Documents>%b<LINE>%bCalc=calc.exe"
+INI
+start_meter_host "$live" 8000 "$live/host.log"
+xdotool mousemove 100 40 click 1
+sleep 1
+xdotool key Down Down Right
+sleep 1
+shot "$root/docs/live-folder.png" 330x230+10+10
+xdotool key Escape Escape
+wait "$host_pid" 2>/dev/null || true
+echo "docs/live-folder.png taken"
 
 # The progress window of a long Generate walk (docs/progress-window.png): a tree of 65,000 folders made here,
 # the options dialog of meter 1 pointed at it, Generate pressed and Yes answered; the window shows after half

@@ -16,6 +16,14 @@ using namespace lauvik;
 
 namespace {
 
+// A live folder (its last part, after the last backslash, holds "*" or "?") without that part.
+std::string withoutPattern(const std::string& folder) {
+    const size_t slash = folder.rfind('\\');
+    const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (last.find('*') == std::string::npos && last.find('?') == std::string::npos) return folder;
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
 // The command a chosen line starts, read from the line and the folder of the menu it stands in.
 std::string expectedCommand(const fuzzref::MenuText& ref, size_t line) {
     const std::string& t = ref.trimmedLines[line];
@@ -26,6 +34,8 @@ std::string expectedCommand(const fuzzref::MenuText& ref, size_t line) {
     while (b < command.size() && command[b] == '>') ++b;
     command.erase(0, b);
     while (!command.empty() && command.back() == '>') command.pop_back();
+    // A folder line's open-folder entry opens a live folder without its pattern.
+    if (ref.kinds[line] == fuzzref::Kind::FolderSubmenu) command = withoutPattern(command);
     if (!command.empty() && command.compare(0, 2, ".\\") != 0) return command;
     const int menu = ref.itemMenu[line] >= 0 ? ref.itemMenu[line] : 0;
     std::string folder = ref.folderText[size_t(menu)];
@@ -33,6 +43,7 @@ std::string expectedCommand(const fuzzref::MenuText& ref, size_t line) {
     while (b < folder.size() && folder[b] == '>') ++b;
     folder.erase(0, b);
     while (!folder.empty() && folder.back() == '>') folder.pop_back();
+    folder = withoutPattern(folder);
     return folder + "\\" + (command.empty() ? std::string() : command.substr(2));
 }
 
