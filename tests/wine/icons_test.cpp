@@ -173,10 +173,13 @@ protected:
             for (const Entry& e : v.submenuOpened) all.push_back(e.bitmap);
             return all;
         };
-        for (int round = 0; round < 50; ++round) {
+        // On a busy machine one later opening's budget may end before it reaches an entry: settled means
+        // three openings in a row that changed nothing.
+        int unchanged = 0;
+        for (int round = 0; round < 80 && unchanged < 3; ++round) {
             const std::vector<HBITMAP> last = bitmaps(visit);
             showMenu(id, openFirstSubmenu);
-            if (bitmaps(visit) == last) break;
+            unchanged = bitmaps(visit) == last ? unchanged + 1 : 0;
         }
         visit.submenuBeforeOpening = beforeOpening;
     }
