@@ -21,6 +21,16 @@ shot() { # shot FILE WIDTHxHEIGHT+X+Y
   /usr/bin/convert x:root -crop "$2" +repage "$1"
 }
 
+# The options dialog's window id once it shows (up to five seconds); empty when it does not.
+wait_for_options_dialog() {
+  local found=""
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --name '^Lauvik Options$' 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Meter 1 sits at (20, 20), 160 x 40. Its menu opens at the click; "Installed Programs" is the
 # second entry that can be selected.
 xdotool mousemove 100 40 click 1
@@ -32,11 +42,7 @@ xdotool key Escape Escape
 sleep 0.5
 
 xdotool mousemove 100 40 click 3
-dialog=""
-for _ in $(seq 1 50); do
-  dialog=$(xdotool search --name '^Lauvik Options$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(wait_for_options_dialog)
 sleep 1
 if [ -n "$dialog" ]; then
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
@@ -84,11 +90,7 @@ mkdir -p "$tree"/"Software Vendor "{0..63}/"Product Line "{0..31}
 for product in "$tree"/Software*/Product*; do mkdir "$product"/"Module "{0..31}; done
 start_meter_host "$work" 20000 "$work/host-progress.log"
 xdotool mousemove 100 40 click 3
-dialog=""
-for _ in $(seq 1 50); do
-  dialog=$(xdotool search --name '^Lauvik Options$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(wait_for_options_dialog)
 progress=""
 if [ -n "$dialog" ]; then
   sleep 1
