@@ -512,15 +512,19 @@ bool MenuIcons::pending() const {
     return false;
 }
 
-bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs, const LiveMenus* live) {
-    // A live menu read again since (or gone, its handle perhaps reused) waits for its next decorate.
+void MenuIcons::forgetStaleLiveMenus(const LiveMenus* live, HMENU keep) {
     for (auto menu = progress_.begin(); menu != progress_.end();) {
-        if (menu->second.live &&
+        if (menu->first != keep && menu->second.live &&
             (!live || iconProgressIsStale(menu->second.liveOpening, live->openingOf(menu->first))))
             menu = progress_.erase(menu);
         else
             ++menu;
     }
+}
+
+bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs, const LiveMenus* live) {
+    // A live menu read again since (or gone, its handle perhaps reused) waits for its next decorate.
+    forgetStaleLiveMenus(live);
     Session session(lookups, sliceMs);
     bool changed = false;
     for (auto& menu : progress_) {
@@ -584,6 +588,9 @@ void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups,
     const uint32_t liveOpening = live ? live->openingOf(menu) : 0;
     const bool isLive = liveOpening != 0;
     if (!isLive && menuIndex_.find(menu) == menuIndex_.end()) return;
+    // Subfolder menus that went with an earlier reading of their parent leave no progress behind; the
+    // opening menu's own is started over below, knowing it was opened before.
+    if (live) forgetStaleLiveMenus(live, menu);
     Progress& progress = progress_[menu];
     // A live menu's contents were put in again by this opening: its entries start over. What was found
     // stays in the library's path cache, and the bitmaps are the build's, one per image: nothing grows.

@@ -97,6 +97,8 @@ private:
     Choice chooseAt(Session& session, const Progress& progress, size_t position, bool mayTouchDisk);
     // Reads what each entry of an opening menu starts. False when the menu has no entries.
     bool readTargets(HMENU menu, Progress& progress, const MenuTree& tree, Session& session, const LiveMenus* live);
+    // Drops the progress of live menus (but keep) whose contents are no longer the ones it was made for.
+    void forgetStaleLiveMenus(const LiveMenus* live, HMENU keep = nullptr);
     // Sets the entry's icon as chosen; true when its bitmap changed.
     bool show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice);
     // Looks at files of the menu from where the last look stopped, while the session's time lasts.
