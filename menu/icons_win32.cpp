@@ -9,6 +9,8 @@
 #include "menu/icon_lookup.h"
 #include "menu/icons.h"
 #include "menu/launch_platform_win32.h"
+#include "menu/live_icon_rules.h"
+#include "menu/live_menu_win32.h"
 #include "menu/variables_win32.h"
 
 #include <commctrl.h>
@@ -196,6 +198,46 @@ bool internetShortcutIconIsLocal(const std::string& path, DriveKinds& drives) {
     return !urlNamesRemoteFile(url) && shortcutIconIsLocal(icon, std::string(), drives);
 }
 
+const wchar_t* wide(const WideText& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+// A wide path as the rules of shortcutIconIsLocal read it: only its start (separators, drive letter)
+// counts, which the code page keeps whatever it does with the other characters.
+std::string narrowed(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string out(size_t(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], length, nullptr, nullptr);
+    out.resize(size_t(length - 1));
+    return out;
+}
+
+// shellLinkIconIsLocal for a shortcut found in a live folder, read through the wide interface.
+bool wideShellLinkIconIsLocal(const WideText& path, DriveKinds& drives) {
+    ComPointer<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link.p))))
+        return false;
+    ComPointer<IPersistFile> file;
+    if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
+    if (FAILED(file.p->Load(wide(path), STGM_READ))) return false;
+    wchar_t icon[MAX_PATH] = {};
+    int index = 0;
+    if (FAILED(link.p->GetIconLocation(icon, MAX_PATH, &index))) icon[0] = L'\0';
+    wchar_t target[MAX_PATH] = {};
+    if (link.p->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK) target[0] = L'\0';
+    wchar_t expanded[MAX_PATH] = {};
+    const DWORD length = ExpandEnvironmentStringsW(icon, expanded, MAX_PATH);
+    return shortcutIconIsLocal(narrowed(length > 0 && length <= MAX_PATH ? expanded : icon), narrowed(target), drives);
+}
+
+bool wideInternetShortcutIconIsLocal(const WideText& path, DriveKinds& drives) {
+    wchar_t icon[MAX_PATH] = {};
+    GetPrivateProfileStringW(L"InternetShortcut", L"IconFile", L"", icon, MAX_PATH, wide(path));
+    wchar_t url[2048] = {};
+    GetPrivateProfileStringW(L"InternetShortcut", L"URL", L"", url, 2048, wide(path));
+    return !urlNamesRemoteFile(narrowed(url)) && shortcutIconIsLocal(narrowed(icon), std::string(), drives);
+}
+
 // Draws the icon once on black and once on white. Where the two agree the icon is opaque; where they
 // differ by d the icon's alpha is 255 - d, and the pixel on black is already the premultiplied colour.
 // This needs no knowledge of the icon's format: icons with an alpha channel and icons with only a mask
@@ -244,6 +286,16 @@ int shellImage(IconLookups& lookups, const std::string& path, DWORD attributes, 
     SHFILEINFOA file = {};
     const DWORD_PTR list =
         SHGetFileInfoA(path.c_str(), attributes, &file, sizeof file, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extra);
+    if (!list) return -1;
+    if (!lookups.imageList) lookups.imageList = reinterpret_cast<HIMAGELIST>(list);
+    return file.iIcon;
+}
+
+// shellImage for a wide path from the disk (a name outside the code page reaches the shell whole).
+int wideShellImage(IconLookups& lookups, const WideText& path) {
+    SHFILEINFOW file = {};
+    const DWORD_PTR list =
+        SHGetFileInfoW(wide(path), 0, &file, sizeof file, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     if (!list) return -1;
     if (!lookups.imageList) lookups.imageList = reinterpret_cast<HIMAGELIST>(list);
     return file.iIcon;
@@ -316,6 +368,43 @@ int MenuIcons::imageOfFile(Session& session, const Found& file) {
     if (extension == ".URL" && !internetShortcutIconIsLocal(file.path, session.drives))
         return typeImage(session, extension);
     return shellImage(session.lookups, file.path, 0, 0);
+}
+
+int MenuIcons::imageOfWideFile(Session& session, const WideText& path, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // As imageOfFile: only a customised folder or a drive has an icon of its own.
+        if (!(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) && path.size() > 3)
+            return typeImage(session, "\\");
+        return wideShellImage(session.lookups, path);
+    }
+    const std::string extension = typeIconKey(path, false);
+    if (!extension.empty() && !typeHasIconPerFile(session.lookups, extension)) return typeImage(session, extension);
+    if (extension == ".LNK" && !wideShellLinkIconIsLocal(path, session.drives)) return typeImage(session, extension);
+    if (extension == ".URL" && !wideInternetShortcutIconIsLocal(path, session.drives))
+        return typeImage(session, extension);
+    return wideShellImage(session.lookups, path);
+}
+
+MenuIcons::Choice MenuIcons::chooseWide(Session& session, const WideText& target, bool folder, bool mayTouchDisk) {
+    const std::string typeKey = typeIconKey(target, folder);
+    // A live folder on a share lists only paths on it: never looked at, their type's icon is final.
+    if (target.size() >= MAX_PATH || !mayTouchPath(target, session.drives)) return typeChoice(session, typeKey, true);
+    const std::string key = iconCacheKey(target);
+    if (std::optional<int> image = session.lookups.paths.find(key)) return Choice{*image, true};
+    if (!mayTouchDisk) return typeChoice(session, typeKey, false);
+    const DWORD attributes = GetFileAttributesW(wide(target));
+    // Gone since the listing: no icon, as a click would start nothing.
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Choice{-1, true};
+    const int image = imageOfWideFile(session, target, attributes);
+    if (image >= 0) session.lookups.paths.put(key, image);
+    return Choice{image, true};
+}
+
+MenuIcons::Choice MenuIcons::chooseAt(Session& session, const Progress& progress, size_t position, bool mayTouchDisk) {
+    const bool folder = progress.folders[position] != 0;
+    if (!progress.wideTargets[position].empty())
+        return chooseWide(session, progress.wideTargets[position], folder, mayTouchDisk);
+    return choose(session, progress.targets[position], folder, mayTouchDisk);
 }
 
 MenuIcons::Choice MenuIcons::typeChoice(Session& session, const std::string& typeKey, bool final) {
@@ -411,8 +500,7 @@ bool MenuIcons::lookAtFiles(HMENU menu, Progress& progress, Session& session) {
         progress.next = (progress.next + 1) % count;
         ++looked;
         if (progress.marks[size_t(position)] == Done) continue;
-        const Choice choice =
-            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, true);
+        const Choice choice = chooseAt(session, progress, size_t(position), true);
         changed = show(menu, position, progress, session.lookups, choice) || changed;
     }
     return changed;
@@ -424,7 +512,19 @@ bool MenuIcons::pending() const {
     return false;
 }
 
-bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs) {
+void MenuIcons::forgetStaleLiveMenus(const LiveMenus* live, HMENU keep) {
+    for (auto menu = progress_.begin(); menu != progress_.end();) {
+        if (menu->first != keep && menu->second.live &&
+            (!live || iconProgressIsStale(menu->second.liveOpening, live->openingOf(menu->first))))
+            menu = progress_.erase(menu);
+        else
+            ++menu;
+    }
+}
+
+bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs, const LiveMenus* live) {
+    // A live menu read again since (or gone, its handle perhaps reused) waits for its next decorate.
+    forgetStaleLiveMenus(live);
     Session session(lookups, sliceMs);
     bool changed = false;
     for (auto& menu : progress_) {
@@ -434,54 +534,87 @@ bool MenuIcons::goOn(IconLookups& lookups, uint32_t sliceMs) {
     return changed;
 }
 
-void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups) {
+bool MenuIcons::readTargets(HMENU menu, Progress& progress, const MenuTree& tree, Session& session,
+                            const LiveMenus* live) {
+    const int count = GetMenuItemCount(menu);
+    if (count <= 0) return false;
+    progress.marks.assign(size_t(count), ToDo);
+    progress.targets.assign(size_t(count), std::string());
+    progress.wideTargets.assign(size_t(count), WideText());
+    progress.folders.assign(size_t(count), 0);
+    progress.left = size_t(count);
+    progress.next = 0;
+    // What each entry starts, read from the real menu rather than the tree: what the realisation left out or
+    // grayed has no entry, and every position read is one that exists.
     auto index = menuIndex_.find(menu);
-    if (!menu || index == menuIndex_.end()) return;
-    Progress& progress = progress_[menu];
-    const bool firstOpening = progress.marks.empty();
-    if (firstOpening) {
-        const int count = GetMenuItemCount(menu);
-        if (count <= 0) return;
-        progress.marks.assign(size_t(count), ToDo);
-        progress.targets.assign(size_t(count), std::string());
-        progress.folders.assign(size_t(count), 0);
-        progress.left = size_t(count);
-    }
-    if (progress.left == 0) return;
-    Session session(lookups, iconBudgetMs(firstOpening));
-    const int count = int(progress.marks.size());
-
-    if (firstOpening) {
-        // What each entry starts, read from the real menu rather than the tree: what the realisation left
-        // out or grayed has no entry, and every position read is one that exists.
-        const std::string ownFolder = iconTargetOfMenu(tree, index->second, session.variables, session.platform);
-        for (int position = 0; position < count; ++position) {
-            MENUITEMINFOA item = {};
-            item.cbSize = sizeof item;
-            item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
-            if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item) || (item.fType & MFT_SEPARATOR) ||
-                (item.fState & MFS_GRAYED))
-                continue;
-            std::string& target = progress.targets[size_t(position)];
-            if (item.hSubMenu) {
-                auto sub = menuIndex_.find(item.hSubMenu);
-                if (sub != menuIndex_.end()) target = iconTargetOfMenu(tree, sub->second, session.variables, session.platform);
-                progress.folders[size_t(position)] = 1;
-            } else if (item.wID != 0) {
+    const std::string ownFolder =
+        index == menuIndex_.end() ? std::string()
+                                  : iconTargetOfMenu(tree, index->second, session.variables, session.platform);
+    const WideText* liveFolder = live ? live->folderOf(menu) : nullptr;
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOA item = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+        if (!GetMenuItemInfoA(menu, UINT(position), TRUE, &item) || (item.fType & MFT_SEPARATOR) ||
+            (item.fState & MFS_GRAYED))
+            continue;
+        std::string& target = progress.targets[size_t(position)];
+        WideText& wideTarget = progress.wideTargets[size_t(position)];
+        if (item.hSubMenu) {
+            auto sub = menuIndex_.find(item.hSubMenu);
+            if (sub != menuIndex_.end()) {
+                target = iconTargetOfMenu(tree, sub->second, session.variables, session.platform);
+            } else if (const WideText* folder = live ? live->folderOf(item.hSubMenu) : nullptr) {
+                wideTarget = *folder;
+            }
+            progress.folders[size_t(position)] = 1;
+        } else if (item.wID != 0) {
+            if (const WideText* liveTarget = live ? live->targetOf(int32_t(item.wID)) : nullptr) {
+                wideTarget = *liveTarget;
+                progress.folders[size_t(position)] =
+                    liveFolder && liveEntryIsFolder(false, position, wideTarget, *liveFolder);
+            } else {
                 target = iconTargetOfCommand(tree, int32_t(item.wID), session.variables, session.platform);
                 // The open-folder entry heads a folder submenu and starts its folder.
                 progress.folders[size_t(position)] = position == 0 && !target.empty() && target == ownFolder;
             }
         }
     }
+    return true;
+}
+
+void MenuIcons::decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups, const LiveMenus* live) {
+    if (!menu) return;
+    const uint32_t liveOpening = live ? live->openingOf(menu) : 0;
+    const bool isLive = liveOpening != 0;
+    if (!isLive && menuIndex_.find(menu) == menuIndex_.end()) return;
+    // Subfolder menus that went with an earlier reading of their parent leave no progress behind; the
+    // opening menu's own is started over below, knowing it was opened before.
+    if (live) forgetStaleLiveMenus(live, menu);
+    Progress& progress = progress_[menu];
+    // A live menu's contents were put in again by this opening: its entries start over. What was found
+    // stays in the library's path cache, and the bitmaps are the build's, one per image: nothing grows.
+    if (isLive && (progress.marks.empty() || iconProgressIsStale(progress.liveOpening, liveOpening))) {
+        const bool opened = progress.opened;
+        progress = Progress();
+        progress.live = true;
+        progress.liveOpening = liveOpening;
+        progress.opened = opened;
+    }
+    const bool firstOpening = !progress.opened;
+    const bool read = progress.marks.empty();
+    if (!read && progress.left == 0) return;
+    Session session(lookups, iconBudgetMs(firstOpening));
+    if (read && !readTargets(menu, progress, tree, session, live)) return;
+    progress.opened = true;
+    if (progress.left == 0) return;
+    const int count = int(progress.marks.size());
 
     // Every entry that shows nothing yet gets what is known without the disk: the icon of a path looked at
     // before, else its type's icon.
     for (int position = 0; position < count; ++position) {
         if (progress.marks[size_t(position)] != ToDo) continue;
-        const Choice choice =
-            choose(session, progress.targets[size_t(position)], progress.folders[size_t(position)] != 0, false);
-        show(menu, position, progress, lookups, choice);
+        show(menu, position, progress, lookups, chooseAt(session, progress, size_t(position), false));
     }
 
     // Then the files themselves, while time is left, from where the last opening stopped.

@@ -4,6 +4,7 @@
 
 #include "common/win32/handles.h"
 #include "menu/icon_rules.h"
+#include "menu/live_folder.h"
 #include "menu/menu_tree.h"
 
 #include <windows.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace lauvik {
+
+class LiveMenus;
 
 // The side of a menu icon in pixels: the system's small-icon width (16 at 96 dpi).
 int menuIconSize();
@@ -47,12 +50,14 @@ public:
 
     // At an opening of a menu of this build: its entries get their icons within the time budget. An entry
     // that the budget left out shows its type's icon, and the next opening goes on with it. Captions, ids,
-    // states and submenus are left alone; only hbmpItem is set.
-    void decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups);
+    // states and submenus are left alone; only hbmpItem is set. live: the build's live folder menus, whose
+    // entries are decorated the same way, afresh whenever their contents were read again (after live->open).
+    void decorate(HMENU menu, const MenuTree& tree, IconLookups& lookups, const LiveMenus* live = nullptr);
 
     // While menus are up: looks at further files of the menus opened so far, for sliceMs at most. True when
     // an entry's icon changed (the menus shown should be drawn again).
-    bool goOn(IconLookups& lookups, uint32_t sliceMs);
+    // Live menus whose contents have changed since are left (their progress forgotten).
+    bool goOn(IconLookups& lookups, uint32_t sliceMs, const LiveMenus* live = nullptr);
     // Whether an opened menu still has entries to look at.
     bool pending() const;
 
@@ -64,9 +69,13 @@ private:
     struct Progress {
         std::vector<uint8_t> marks;        // Mark values
         std::vector<std::string> targets;  // what each entry starts, read at the first opening
+        std::vector<WideText> wideTargets; // the same for a live entry, as the disk names it
         std::vector<uint8_t> folders;      // 1 where that is a folder submenu's folder
         size_t left = 0;                   // positions not Done
         size_t next = 0;                   // where the files are looked at next
+        bool live = false;                 // a live menu: its entries belong to one opening
+        uint32_t liveOpening = 0;          // that opening (LiveMenus::openingOf)
+        bool opened = false;               // opened before (a live menu's later readings get the short budget)
     };
     // The file a target names, as far as it was looked for: its full path and attributes.
     struct Found {
@@ -83,6 +92,13 @@ private:
     // mayTouchDisk false: only what is known without the disk (a path looked at before, a remote path's or
     // any other entry's type icon, the latter not final).
     Choice choose(Session& session, const std::string& target, bool folder, bool mayTouchDisk);
+    // The same for a live entry's wide path, which is full as listed: asked of the shell with the wide calls.
+    Choice chooseWide(Session& session, const WideText& target, bool folder, bool mayTouchDisk);
+    Choice chooseAt(Session& session, const Progress& progress, size_t position, bool mayTouchDisk);
+    // Reads what each entry of an opening menu starts. False when the menu has no entries.
+    bool readTargets(HMENU menu, Progress& progress, const MenuTree& tree, Session& session, const LiveMenus* live);
+    // Drops the progress of live menus (but keep) whose contents are no longer the ones it was made for.
+    void forgetStaleLiveMenus(const LiveMenus* live, HMENU keep = nullptr);
     // Sets the entry's icon as chosen; true when its bitmap changed.
     bool show(HMENU menu, int position, Progress& progress, IconLookups& lookups, const Choice& choice);
     // Looks at files of the menu from where the last look stopped, while the session's time lasts.
@@ -90,6 +106,7 @@ private:
     Choice typeChoice(Session& session, const std::string& typeKey, bool final);
     int typeImage(Session& session, const std::string& key);
     int imageOfFile(Session& session, const Found& file);
+    int imageOfWideFile(Session& session, const WideText& path, DWORD attributes);
     bool typeHasIconPerFile(IconLookups& lookups, const std::string& extension);
     HBITMAP bitmapOf(IconLookups& lookups, int image);
 

@@ -37,6 +37,12 @@ public:
         auto found = menus_.find(menu);
         return found == menus_.end() ? nullptr : &found->second.folder;
     }
+    // The opening whose contents a live menu shows now (changes whenever they are put in again); 0 for a
+    // menu that is not live or not opened yet.
+    uint32_t openingOf(HMENU menu) const {
+        auto found = menus_.find(menu);
+        return found == menus_.end() ? 0 : found->second.owner;
+    }
     // Starts the live entry of the command id with the shell, in its own folder; false for any other id.
     bool launch(int32_t commandId) const;
 

@@ -34,10 +34,15 @@ public:
     // Turns on icons for this build's entries; each menu gets them when it is about to open (showIcons).
     void enableIcons(int size) { icons_ = MenuIcons(handles_, size); }
     // At WM_INITMENUPOPUP: the entries of a menu of this build get their icons, within the time of one
-    // opening (MenuIcons::decorate). Nothing when icons are off or the menu is not this build's.
-    void showIcons(HMENU menu, const MenuTree& tree, IconLookups& lookups) { icons_.decorate(menu, tree, lookups); }
+    // opening (MenuIcons::decorate); a live menu's after its contents are in. Nothing when icons are off or
+    // the menu is neither this build's nor one of its live menus.
+    void showIcons(HMENU menu, const MenuTree& tree, IconLookups& lookups, const LiveMenus* live = nullptr) {
+        icons_.decorate(menu, tree, lookups, live);
+    }
     // While menus are up: further icons for the menus opened so far (MenuIcons::goOn); true when one changed.
-    bool goOnWithIcons(IconLookups& lookups, uint32_t sliceMs) { return icons_.goOn(lookups, sliceMs); }
+    bool goOnWithIcons(IconLookups& lookups, uint32_t sliceMs, const LiveMenus* live = nullptr) {
+        return icons_.goOn(lookups, sliceMs, live);
+    }
     bool iconsPending() const { return icons_.pending(); }
     // Bitmaps the build holds for its icons.
     size_t iconBitmapCount() const { return icons_.bitmapCount(); }

@@ -96,15 +96,16 @@ void PopupMenu::trackAt(POINT at) { TrackPopupMenuEx(menus_.root(), 0, at.x, at.
 bool PopupMenu::handleIconMessage(HWND window, UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITMENUPOPUP:
-        menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_, iconLookups_);
-        // A live folder is read now, after the icons of its written entries.
+        // A live folder is read now; then the menu's icons, the contents' among them.
         live_.open(reinterpret_cast<HMENU>(wParam), tree_, menus_, listings_, MenuLimits());
+        menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_, iconLookups_, &live_);
         if (menus_.iconsPending()) SetTimer(window, iconTimer, iconSliceEveryMs, nullptr);
         return true;
     case WM_TIMER:
         if (wParam != iconTimer) return false;
         // The menu windows of this thread draw the entries again with the icons found.
-        if (menus_.goOnWithIcons(iconLookups_, iconSliceMs)) EnumThreadWindows(GetCurrentThreadId(), redrawMenuWindow, 0);
+        if (menus_.goOnWithIcons(iconLookups_, iconSliceMs, &live_))
+            EnumThreadWindows(GetCurrentThreadId(), redrawMenuWindow, 0);
         if (!menus_.iconsPending()) KillTimer(window, iconTimer);
         return true;
     case WM_EXITMENULOOP:

@@ -37,6 +37,10 @@ decltype(&GetDriveTypeA) realGetDriveTypeA;
 decltype(&GetPrivateProfileStringA) realGetPrivateProfileStringA;
 decltype(&SHGetFileInfoA) realSHGetFileInfoA;
 decltype(&GetProcAddress) realGetProcAddress;
+decltype(&GetFileAttributesW) realGetFileAttributesW;
+decltype(&GetPrivateProfileStringW) realGetPrivateProfileStringW;
+decltype(&SHGetFileInfoW) realSHGetFileInfoW;
+decltype(&FindFirstFileW) realFindFirstFileW;
 
 std::string text(const char* s) { return s ? s : "(null)"; }
 
@@ -73,6 +77,36 @@ DWORD_PTR WINAPI recordSHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA
     return realSHGetFileInfoA(path, attributes, info, size, flags);
 }
 
+std::string narrow(const wchar_t* s) {
+    if (!s) return "(null)";
+    char out[1024] = {};
+    WideCharToMultiByte(CP_ACP, 0, s, -1, out, sizeof out - 1, nullptr, nullptr);
+    return out;
+}
+
+DWORD WINAPI recordGetFileAttributesW(LPCWSTR path) {
+    calls.push_back({"GetFileAttributesW", narrow(path)});
+    return realGetFileAttributesW(path);
+}
+DWORD WINAPI recordGetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size,
+                                            LPCWSTR path) {
+    calls.push_back({"GetPrivateProfileStringW", narrow(path)});
+    return realGetPrivateProfileStringW(section, key, fallback, out, size, path);
+}
+DWORD_PTR WINAPI recordSHGetFileInfoW(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags) {
+    calls.push_back({"SHGetFileInfoW", narrow(path), flags});
+    return realSHGetFileInfoW(path, attributes, info, size, flags);
+}
+// A live folder's listing runs on a thread of its own and is allowed to read a share: the share
+// \\server\share lists a local stand-in folder, so that its entries are paths on the share.
+std::wstring shareStandIn;
+HANDLE WINAPI listShareFromStandIn(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+    const std::wstring share = L"\\\\server\\share\\";
+    if (pattern && !shareStandIn.empty() && std::wstring(pattern).compare(0, share.size(), share) == 0)
+        return realFindFirstFileW((shareStandIn + L"\\" + (pattern + share.size())).c_str(), data);
+    return realFindFirstFileW(pattern, data);
+}
+
 struct Reroute {
     const char* name;
     void* recorder;
@@ -86,6 +120,10 @@ const Reroute reroutes[] = {
     {"GetDriveTypeA", reinterpret_cast<void*>(recordGetDriveTypeA), reinterpret_cast<void**>(&realGetDriveTypeA)},
     {"GetPrivateProfileStringA", reinterpret_cast<void*>(recordGetPrivateProfileStringA), reinterpret_cast<void**>(&realGetPrivateProfileStringA)},
     {"SHGetFileInfoA", reinterpret_cast<void*>(recordSHGetFileInfoA), reinterpret_cast<void**>(&realSHGetFileInfoA)},
+    {"GetFileAttributesW", reinterpret_cast<void*>(recordGetFileAttributesW), reinterpret_cast<void**>(&realGetFileAttributesW)},
+    {"GetPrivateProfileStringW", reinterpret_cast<void*>(recordGetPrivateProfileStringW), reinterpret_cast<void**>(&realGetPrivateProfileStringW)},
+    {"SHGetFileInfoW", reinterpret_cast<void*>(recordSHGetFileInfoW), reinterpret_cast<void**>(&realSHGetFileInfoW)},
+    {"FindFirstFileW", reinterpret_cast<void*>(listShareFromStandIn), reinterpret_cast<void**>(&realFindFirstFileW)},
 };
 
 // What the DLL finds through GetProcAddress is rerouted as well.
@@ -300,6 +338,73 @@ TEST(IconsNetwork, NoRemotePathReachesTheFileSystemOrTheShell) {
     DestroyWindow(host);
     for (const std::string& f : {ini, remoteLink, remoteTargetLink, localLink, remoteUrl, remoteFileUrl})
         DeleteFileA(f.c_str());
+    CoUninitialize();
+}
+
+// A live folder on a share: its listing may read the share (off the host's thread), but its entries are
+// never looked at: they show their type's icon, and no remote path reaches the file system or the shell.
+TEST(IconsNetwork, LiveFolderOnAShareShowsTypeIconsOnly) {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    LauvikApi api;
+    ASSERT_TRUE(api.load());
+    ASSERT_GE(rerouteImports(api.module), 4) << "the DLL's imports were not found";
+    ASSERT_NE(realFindFirstFileW, nullptr) << "the live listing's import was not found";
+    HWND host = createTestHost("LauvikIconsLiveShareHost");
+    const std::string ini = tempFile("lauvik_icons_live_share.ini");
+    const std::string standIn = tempFile("lvk-share-stand-in");
+    CreateDirectoryA(standIn.c_str(), nullptr);
+    CreateDirectoryA((standIn + "\\sub").c_str(), nullptr);
+    for (const char* name : {"a.txt", "tool.exe", "x.lnk", "y.url"})
+        CloseHandle(CreateFileA((standIn + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    WritePrivateProfileStringA("InternetShortcut", "URL", "http://example.com/", (standIn + "\\y.url").c_str());
+    wchar_t wideStandIn[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, standIn.c_str(), -1, wideStandIn, MAX_PATH);
+    shareStandIn = wideStandIn;
+
+    const int32_t id = api.dllstartup(host, 0);
+    loadMenuText(api, id, "<LiveShare=\\\\server\\share\\*>\r\n</LiveShare>\r\n", ini);
+    calls.clear();
+    // Several openings: the budget's leftovers would be looked at in later ones.
+    for (int round = 0; round < 4; ++round) {
+        shown = Shown();
+        SetCursorPos(300, 200);
+        UINT_PTR looker = SetTimer(nullptr, 0, 20, menuTimer);
+        UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
+        api.action(id);
+        KillTimer(nullptr, looker);
+        KillTimer(nullptr, watchdog);
+        pumpMessages(100);
+    }
+    shareStandIn.clear();
+
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.function + "(" + c.path + ")");
+        const bool driveQuestion = c.function == "GetDriveTypeA" && c.path.size() == 3 && c.path[1] == ':';
+        EXPECT_FALSE(isRemote(c.path) && !driveQuestion) << "a remote path was handed over";
+        EXPECT_FALSE(c.path.find("lvk-share-stand-in") != std::string::npos) << "the stand-in leaked into a lookup";
+    }
+    std::string captions;
+    for (const auto& entry : shown.submenu) captions += "[" + entry.first + "]";
+    SCOPED_TRACE(captions);
+    // The open-folder entry, a separator, the subfolder, then the files.
+    ASSERT_EQ(shown.submenu.size(), 7u);
+    EXPECT_NE(shown.submenu[0].second, nullptr) << "the share's open-folder entry";
+    for (size_t k = 2; k < shown.submenu.size(); ++k) {
+        SCOPED_TRACE(shown.submenu[k].first);
+        EXPECT_NE(shown.submenu[k].second, nullptr) << "a live entry on the share shows its type's icon";
+    }
+
+    api.dllshutdown(0);
+    api.unload();
+    // A listing thread holds the library until it ends: the next test must load it afresh, with its imports
+    // not yet rerouted.
+    for (int wait = 0; wait < 100 && GetModuleHandleA("Lauvik.dll"); ++wait) Sleep(50);
+    EXPECT_EQ(GetModuleHandleA("Lauvik.dll"), nullptr) << "the library stayed loaded";
+    DestroyWindow(host);
+    DeleteFileA(ini.c_str());
+    for (const char* name : {"a.txt", "tool.exe", "x.lnk", "y.url"}) DeleteFileA((standIn + "\\" + name).c_str());
+    RemoveDirectoryA((standIn + "\\sub").c_str());
+    RemoveDirectoryA(standIn.c_str());
     CoUninitialize();
 }
 
