@@ -14,9 +14,6 @@ const char* const menuIconsKey = "LauvikMenuIcons";
 
 namespace {
 
-// Of several lines with one chunk key, at most this many are removed by one save: a store whose removals
-// report success but change nothing cannot hold the save in a loop.
-constexpr int maxLinesOfOneKey = 50;
 
 class SingleByteCodePage : public LeadByteRule {
 public:

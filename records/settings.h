@@ -14,6 +14,10 @@ extern const char* const menuIconsKey;      // "LauvikMenuIcons": "0" turns the 
 constexpr size_t settingsReadBuffer = 40100; // characters, its NUL included, for every value read
 constexpr size_t chunkLength = 40000;        // characters of stored form per chunk key, at most
 constexpr int maxChunks = 200;               // LauvikText1 ... LauvikText200
+// Of several lines with one key, at most this many are removed by one save: a store whose removals report
+// success but change nothing cannot hold the save in a loop. A hand-edited section with more lines of one
+// stale chunk key than this keeps the rest.
+constexpr int maxLinesOfOneKey = 50;
 
 // The sizes the format is written and read with: the three above. Other values serve tests that reach the
 // format's limits with small texts; a read buffer longer than a chunk and its two quotes keeps chunks whole.

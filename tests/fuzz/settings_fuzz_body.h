@@ -10,6 +10,7 @@
 // file before (see sectionOf).
 #pragma once
 
+#include "common/text.h"
 #include "records/settings.h"
 #include "tests/common/memory_profile_store.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace settings_fuzz {
@@ -274,12 +276,19 @@ inline int run(const uint8_t* data, size_t size, const SettingsLayout& layout) {
                    before.menuText == record.menuText,
                "saving leaves the record as it was");
 
+    // A save removes at most maxLinesOfOneKey lines of one key: a section that held more lines of one of the
+    // plug-in's keys keeps the rest, and what a load then reads is not promised.
+    bool overfull = false;
+    std::map<std::string, int> linesOfKey;
+    for (const MemoryProfileStore::Line& line : handWritten)
+        if (isOwnKey(line.key, layout)) overfull = overfull || ++linesOfKey[upperCased(line.key)] > maxLinesOfOneKey;
+
     const size_t stored = std::min(padding + storedLength(fuzzedText), storedLimit);
     const size_t chunks = (stored + chunkLength - 1) / chunkLength;
     for (int n = 1; n <= int(chunks) + 1 && n <= maxChunks; ++n) {
         const MemoryProfileStore::Line* line = store.find(chunkKey(n));
         if (size_t(n) > chunks) {
-            FUZZ_CHECK(store.MemoryProfileStore::read(chunkKey(n), layout.readBuffer).empty(),
+            FUZZ_CHECK(overfull || store.MemoryProfileStore::read(chunkKey(n), layout.readBuffer).empty(),
                        "no chunk is read after the last one written");
             break;
         }
@@ -305,6 +314,7 @@ inline int run(const uint8_t* data, size_t size, const SettingsLayout& layout) {
     checkLoadOfAnySection(store, layout);
     InstanceRecord loaded;
     loadInstanceSettings(loaded, store, layout);
+    if (overfull) return 0;
     FUZZ_CHECK(loaded.menuIcons == record.menuIcons, "the icon choice comes back");
     FUZZ_CHECK(std::string(loaded.openFolderText) == expectedCaption(caption), "the caption comes back");
     FUZZ_CHECK(loaded.menuText == expectedMenuText(padding, fuzzedText, layout),
