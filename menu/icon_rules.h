@@ -98,9 +98,11 @@ inline uint32_t iconBudgetMs(bool firstOpening) {
 // icon lists and may take the whole budget; without this, that opening's entries would show no icon at all.
 constexpr int iconTypesAlwaysAsked = 8;
 // While a menu is up and the user looks at it, the lookups go on in slices of this many milliseconds, one
-// every iconSliceEveryMs: the menu stays responsive and its icons arrive.
+// every iconSliceEveryMs: the menu stays responsive and its icons arrive. The first slice waits until the
+// menu has had time to show (a big one takes tens of milliseconds), so that it never delays the show itself.
 constexpr uint32_t iconSliceMs = 8;
 constexpr uint32_t iconSliceEveryMs = 40;
+constexpr uint32_t iconFirstSliceAfterMs = 150;
 
 // The images a build holds a bitmap for: at most a fixed number, first come first held; an image beyond them
 // gets none, so a build's GDI objects and address space stay bounded whatever its entries show.

@@ -99,14 +99,17 @@ bool PopupMenu::handleIconMessage(HWND window, UINT message, WPARAM wParam) {
         // A live folder is read now; then the menu's icons, the contents' among them.
         live_.open(reinterpret_cast<HMENU>(wParam), tree_, menus_, listings_, MenuLimits());
         menus_.showIcons(reinterpret_cast<HMENU>(wParam), tree_, iconLookups_, &live_);
-        if (menus_.iconsPending()) SetTimer(window, iconTimer, iconSliceEveryMs, nullptr);
+        if (menus_.iconsPending()) SetTimer(window, iconTimer, iconFirstSliceAfterMs, nullptr);
         return true;
     case WM_TIMER:
         if (wParam != iconTimer) return false;
         // The menu windows of this thread draw the entries again with the icons found.
         if (menus_.goOnWithIcons(iconLookups_, iconSliceMs, &live_))
             EnumThreadWindows(GetCurrentThreadId(), redrawMenuWindow, 0);
-        if (!menus_.iconsPending()) KillTimer(window, iconTimer);
+        if (menus_.iconsPending())
+            SetTimer(window, iconTimer, iconSliceEveryMs, nullptr); // the same timer, at the slices' pace
+        else
+            KillTimer(window, iconTimer);
         return true;
     case WM_EXITMENULOOP:
         // Between trackings the host's own loop runs: no icon work there.
