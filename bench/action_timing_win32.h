@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,5 +56,39 @@ private:
 
     HHOOK hook_ = nullptr;
 };
+
+// Times of first and repeated calls of two sides of a comparison (say icons on and off).
+struct FirstAndRepeated {
+    std::vector<double> firstWith, repeatedWith, firstWithout, repeatedWithout;
+};
+
+// Each run calls action twice for an instance of each side (with[run % 2], without[run % 2]), interleaved with
+// each side first in turn, so that both meet the same state of the machine; the first run warms up and is not
+// kept (the shell's first icon lookup in a process builds its icon lists).
+inline FirstAndRepeated timeBothSides(ActionTimer& timer, LauvikApi& api, const int32_t (&with)[2],
+                                      const int32_t (&without)[2], int runs) {
+    FirstAndRepeated t;
+    for (int run = 0; run < runs; ++run) {
+        const int32_t a = with[run % 2], b = without[run % 2];
+        double fw, rw, fo, ro;
+        if (run % 2) {
+            fw = timer.time(api, a);
+            rw = timer.time(api, a);
+            fo = timer.time(api, b);
+            ro = timer.time(api, b);
+        } else {
+            fo = timer.time(api, b);
+            ro = timer.time(api, b);
+            fw = timer.time(api, a);
+            rw = timer.time(api, a);
+        }
+        if (run == 0) continue;
+        t.firstWith.push_back(fw);
+        t.repeatedWith.push_back(rw);
+        t.firstWithout.push_back(fo);
+        t.repeatedWithout.push_back(ro);
+    }
+    return t;
+}
 
 } // namespace

@@ -58,39 +58,16 @@ int main() {
     for (const Text& t : texts) {
         const int32_t withIcons[2] = {instance(t.text, true), instance(t.text, true)};
         const int32_t noIcons[2] = {instance(t.text, false), instance(t.text, false)};
-        std::vector<double> firstWith, firstWithout, repeatedWith, repeatedWithout;
-        for (int run = 0; run < t.runs; ++run) {
-            // Interleaved, each side first in turn, so that both meet the same state of the machine; the
-            // first run warms up (the shell's first icon lookup in a process builds its icon lists).
-            const int32_t a = withIcons[run % 2];
-            const int32_t b = noIcons[run % 2];
-            double fw, rw, fo, ro;
-            if (run % 2) {
-                fw = timer.time(api, a);
-                rw = timer.time(api, a);
-                fo = timer.time(api, b);
-                ro = timer.time(api, b);
-            } else {
-                fo = timer.time(api, b);
-                ro = timer.time(api, b);
-                fw = timer.time(api, a);
-                rw = timer.time(api, a);
-            }
-            if (run == 0) continue;
-            firstWith.push_back(fw);
-            repeatedWith.push_back(rw);
-            firstWithout.push_back(fo);
-            repeatedWithout.push_back(ro);
-        }
-        report((std::string(t.name) + ", first call").c_str(), firstWith, firstWithout, t.firstTarget);
+        const FirstAndRepeated times = timeBothSides(timer, api, withIcons, noIcons, t.runs);
+        report((std::string(t.name) + ", first call").c_str(), times.firstWith, times.firstWithout, t.firstTarget);
         if (t.repeatedTarget > 0) {
-            report((std::string(t.name) + ", repeated call").c_str(), repeatedWith, repeatedWithout,
+            report((std::string(t.name) + ", repeated call").c_str(), times.repeatedWith, times.repeatedWithout,
                    t.repeatedTarget);
         } else {
             std::printf("BENCH|action until the menu shows, icons vs none, %s, repeated call|%.2fx (%.1f ms vs %.1f "
                         "ms)|info|-\n",
-                        t.name, median(repeatedWith) / median(repeatedWithout), median(repeatedWith),
-                        median(repeatedWithout));
+                        t.name, median(times.repeatedWith) / median(times.repeatedWithout),
+                        median(times.repeatedWith), median(times.repeatedWithout));
         }
     }
     api.dllshutdown(0);

@@ -188,29 +188,9 @@ int main() {
     {
         const int32_t with[2] = {instance(flat, true), instance(flat, true)};
         const int32_t without[2] = {instance(flat, false), instance(flat, false)};
-        std::vector<double> firstWith, firstWithout, repeatWith, repeatWithout;
-        for (int run = 0; run < 13; ++run) {
-            const int32_t a = with[run % 2], b = without[run % 2];
-            double fw, rw, fo, ro;
-            if (run % 2) {
-                fw = timer.time(api, a);
-                rw = timer.time(api, a);
-                fo = timer.time(api, b);
-                ro = timer.time(api, b);
-            } else {
-                fo = timer.time(api, b);
-                ro = timer.time(api, b);
-                fw = timer.time(api, a);
-                rw = timer.time(api, a);
-            }
-            if (run == 0) continue;
-            firstWith.push_back(fw);
-            firstWithout.push_back(fo);
-            repeatWith.push_back(rw);
-            repeatWithout.push_back(ro);
-        }
-        ratioRow("2000 distinct programs in one menu, first show", firstWith, firstWithout, 1.3);
-        ratioRow("2000 distinct programs in one menu, repeated show", repeatWith, repeatWithout, 1.1);
+        const FirstAndRepeated t = timeBothSides(timer, api, with, without, 13);
+        ratioRow("2000 distinct programs in one menu, first show", t.firstWith, t.firstWithout, 1.3);
+        ratioRow("2000 distinct programs in one menu, repeated show", t.repeatedWith, t.repeatedWithout, 1.1);
     }
 
     // ---- Five folder submenus of 2000 programs each, opened in turn ----
