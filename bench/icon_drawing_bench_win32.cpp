@@ -86,17 +86,6 @@ HBITMAP onMenuColour() {
     return b;
 }
 
-double heldAddressSpace() {
-    double held = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const char* at = nullptr; VirtualQuery(at, &info, sizeof info) == sizeof info;
-         at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State != MEM_FREE) held += double(info.RegionSize);
-        if (static_cast<const char*>(info.BaseAddress) + info.RegionSize < at) break;
-    }
-    return held;
-}
-
 // Milliseconds from building the menu until its window shows, the bitmaps made beforehand.
 double showOnce(HWND owner, const std::vector<HBITMAP>& bitmaps) {
     HMENU menu = CreatePopupMenu();

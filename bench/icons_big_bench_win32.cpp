@@ -48,18 +48,6 @@ std::string programName(int p) {
     return name;
 }
 
-// Address space the process holds (reserved or committed), in bytes.
-double heldAddressSpace() {
-    double held = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const char* at = nullptr; VirtualQuery(at, &info, sizeof info) == sizeof info;
-         at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State != MEM_FREE) held += double(info.RegionSize);
-        if (static_cast<const char*>(info.BaseAddress) + info.RegionSize < at) break;
-    }
-    return held;
-}
-
 // Times the opening of submenu k of the root: from the keys that open it to its window being shown. Adds the
 // bitmaps of the root and the opened submenu to `bitmaps`.
 class SubmenuTimer {

@@ -1,4 +1,4 @@
-// Clock and median for the benchmarks that run under Wine.
+// Clock, median and address space for the benchmarks that run under Wine.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +25,18 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Address space the process holds (reserved or committed), in bytes.
+inline double heldAddressSpace() {
+    double held = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char* at = nullptr; VirtualQuery(at, &info, sizeof info) == sizeof info;
+         at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State != MEM_FREE) held += double(info.RegionSize);
+        if (static_cast<const char*>(info.BaseAddress) + info.RegionSize < at) break;
+    }
+    return held;
 }
 
 } // namespace
