@@ -3,6 +3,7 @@
 // a folder to it.
 #pragma once
 
+#include "lauvik_api.h"
 #include "test_paths_win32.h"
 
 #include <windows.h>
@@ -75,6 +76,38 @@ inline void pressKeys(HWND menuWindow, const std::vector<WORD>& keys) {
 inline VOID CALLBACK endMenuAfterWaiting(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     EndMenu();
+}
+
+// The keys a shown menu is to get, and whether it showed: the state of showMenuPressing's timer.
+struct MenuPress {
+    std::vector<WORD> keys;
+    bool shown = false;
+    static MenuPress& current() {
+        static MenuPress press;
+        return press;
+    }
+    static VOID CALLBACK tick(HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND menuWindow = shownMenuWindow();
+        if (!menuWindow) return;
+        KillTimer(nullptr, timer);
+        current().shown = true;
+        pressKeys(menuWindow, current().keys);
+    }
+};
+
+// Shows instance id's menu at (300, 200) and presses the keys in it once it shows; returns once the menu is
+// dismissed (after five seconds at most) with action's result. `shown` tells whether the menu showed.
+inline int32_t showMenuPressing(LauvikApi& api, int32_t id, std::vector<WORD> keys, bool& shown) {
+    SetCursorPos(300, 200);
+    MenuPress::current().keys = std::move(keys);
+    MenuPress::current().shown = false;
+    const UINT_PTR looker = SetTimer(nullptr, 0, 20, MenuPress::tick);
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
+    const int32_t result = api.action(id);
+    KillTimer(nullptr, looker);
+    KillTimer(nullptr, watchdog);
+    shown = MenuPress::current().shown;
+    return result;
 }
 
 inline std::string readWholeFile(const std::string& path) {

@@ -124,18 +124,6 @@ VOID CALLBACK readShownMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     pressKeys(menuWindow, {VK_ESCAPE});
 }
 
-BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
-    char cls[16] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    RECT r;
-    GetWindowRect(window, &r);
-    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The text of the largest static control of a message box: its message.
 std::string messageOf(HWND box) {
     std::string text;
@@ -350,8 +338,7 @@ TEST_F(GeneratedNames, EveryWrittenLineStartsTheEntryListed) {
     KillTimer(nullptr, looker);
     KillTimer(nullptr, watchdog);
     ASSERT_TRUE(menuShown);
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr);
 
     for (const auto& [entry, j] : lineOf) {

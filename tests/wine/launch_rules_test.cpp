@@ -36,17 +36,6 @@ void setClassesDefault(const std::string& key, const std::string& value) {
     RegCloseKey(handle);
 }
 
-std::vector<WORD> menuKeys;
-bool menuShown = false;
-
-VOID CALLBACK pressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = shownMenuWindow();
-    if (!menuWindow) return;
-    KillTimer(nullptr, timer);
-    menuShown = true;
-    pressKeys(menuWindow, menuKeys);
-}
-
 // One start as the recording program saw it.
 struct Start {
     std::string commandLine;
@@ -116,15 +105,9 @@ protected:
         DeleteFileA(record.c_str());
         const int32_t id = api.dllstartup(host, 0);
         loadMenuText(api, id, text, ini);
-        SetCursorPos(300, 200);
-        menuKeys = std::move(keys);
-        menuShown = false;
-        const UINT_PTR looker = SetTimer(nullptr, 0, 20, pressKeysInMenu);
-        const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
-        EXPECT_EQ(api.action(id), 0);
-        KillTimer(nullptr, looker);
-        KillTimer(nullptr, watchdog);
-        EXPECT_TRUE(menuShown) << "the menu never showed";
+        bool shown = false;
+        EXPECT_EQ(showMenuPressing(api, id, std::move(keys), shown), 0);
+        EXPECT_TRUE(shown) << "the menu never showed";
         const DWORD end = GetTickCount() + 10000;
         while (int(end - GetTickCount()) > 0) {
             pumpMessages(50);

@@ -480,18 +480,6 @@ TEST_F(LiveFolder, APathPastTheLimitIsListed) {
     removeTreeW(L"\\\\?\\" + fixture + L"\\" + std::wstring(60, L'd'));
 }
 
-BOOL CALLBACK findPopupHost(HWND window, LPARAM found) {
-    char cls[16] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    RECT r;
-    GetWindowRect(window, &r);
-    if (std::string(cls) == "#32770" && r.right == r.left && r.bottom == r.top) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 TEST_F(LiveFolder, AnIdChosenAfterItsMenuWasReadAgainOpensWhatItShowedOrNothing) {
     setMenu(one, L"<Live=" + fixture + L"\\*>\r\n</Live>");
     showLive(one);
@@ -503,8 +491,7 @@ TEST_F(LiveFolder, AnIdChosenAfterItsMenuWasReadAgainOpensWhatItShowedOrNothing)
     const UINT second = visit.entries[omega].id;
     EXPECT_NE(first, second) << "every reading gives its entries ids of their own";
     for (const Entry& entry : visit.entries) EXPECT_NE(entry.id, first) << utf8(entry.caption);
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr);
     // The id of the first reading, chosen late: that reading is gone, so nothing starts.
     SendMessageA(popup, WM_COMMAND, first, 0);
@@ -569,8 +556,7 @@ TEST_F(LiveFolder, AHangingListingShowsNotRespondingTheHostAnswersAndUnloadingDo
 
     // The host lets the library go, without dllshutdown, while listings still hang: the reading threads keep
     // it loaded, and the last one to end unloads it on its own thread.
-    HWND popup = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findPopupHost, reinterpret_cast<LPARAM>(&popup));
+    HWND popup = findPopupWindow();
     ASSERT_NE(popup, nullptr);
     api.unload();
     EXPECT_NE(GetModuleHandleA("Lauvik.dll"), nullptr) << "unloaded under a running listing";

@@ -15,18 +15,6 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Keys posted to the menu window once it shows; whether it showed.
-std::vector<WORD> menuKeys;
-bool menuShown = false;
-
-VOID CALLBACK pressKeysInMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWindow = shownMenuWindow();
-    if (!menuWindow) return; // not up yet: look again at the next tick
-    KillTimer(nullptr, timer);
-    menuShown = true;
-    pressKeys(menuWindow, menuKeys);
-}
-
 class Variables : public ::testing::Test {
 protected:
     static LauvikApi api;
@@ -62,15 +50,9 @@ protected:
     static std::string chooseAndRecord(const std::string& text, std::vector<WORD> keys) {
         const int32_t id = api.dllstartup(host, 0); // a new instance: its menu is built from this text
         loadMenuText(api, id, text, ini);
-        SetCursorPos(300, 200);
-        menuKeys = std::move(keys);
-        menuShown = false;
-        const UINT_PTR looker = SetTimer(nullptr, 0, 20, pressKeysInMenu);
-        const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, endMenuAfterWaiting);
-        EXPECT_EQ(api.action(id), 0);
-        KillTimer(nullptr, looker);
-        KillTimer(nullptr, watchdog);
-        EXPECT_TRUE(menuShown) << "the menu never showed";
+        bool shown = false;
+        EXPECT_EQ(showMenuPressing(api, id, std::move(keys), shown), 0);
+        EXPECT_TRUE(shown) << "the menu never showed";
         const DWORD end = GetTickCount() + 5000;
         while (int(end - GetTickCount()) > 0) {
             pumpMessages(50);
