@@ -117,6 +117,18 @@ inline std::string readWholeFile(const std::string& path) {
     return s.str();
 }
 
+// The launch recorder's first record in the file, waiting up to the given time for it while the thread's
+// messages are handled; empty when nothing was started.
+inline std::string waitForRecordIn(const std::string& file, DWORD milliseconds = 5000) {
+    const DWORD end = GetTickCount() + milliseconds;
+    while (int(end - GetTickCount()) > 0) {
+        std::string text = readWholeFile(file);
+        if (text.find("\r\n") != std::string::npos) return text;
+        pumpMessages(50);
+    }
+    return std::string();
+}
+
 inline std::string lowerCased(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;

@@ -137,15 +137,7 @@ protected:
     }
 
     // The recorded start, waiting up to five seconds for it; empty when nothing was started.
-    static std::string waitForRecord(DWORD milliseconds = 5000) {
-        DWORD end = GetTickCount() + milliseconds;
-        while (int(end - GetTickCount()) > 0) {
-            std::string text = readWholeFile(record);
-            if (text.find("\r\n") != std::string::npos) return text;
-            pumpMessages(50);
-        }
-        return std::string();
-    }
+    static std::string waitForRecord(DWORD milliseconds = 5000) { return waitForRecordIn(record, milliseconds); }
 };
 
 LauvikApi Popup::api;
