@@ -1,6 +1,8 @@
 // FindFirstFileW listings with each name's 8-bit form, attributes and folder identities for the folder walk.
 #include "menu/generator_lister_win32.h"
 
+#include "common/win32/system.h"
+
 #include "menu/folder_names.h"
 
 namespace lauvik {
@@ -8,15 +10,6 @@ namespace lauvik {
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 names are passed as they are");
-
-std::wstring wideOf(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    if (size <= 0) return std::wstring();
-    std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &wide[0], size);
-    return wide;
-}
 
 std::u16string utf16Of(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
 
@@ -100,7 +93,7 @@ std::vector<DirEntry> Win32Lister::list(const std::string& pattern) {
     // The paths the walk builds go to the ANSI calls too, which take at most MAX_PATH characters; a longer
     // path is not passed on at all.
     if (pattern.size() >= MAX_PATH) return entries;
-    const std::wstring widePattern = wideOf(pattern);
+    const std::wstring widePattern = wideFromAnsi(pattern);
     if (widePattern.empty()) return entries;
     WIN32_FIND_DATAW data;
     FindHandle find(FindFirstFileW(widePattern.c_str(), &data));

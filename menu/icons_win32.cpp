@@ -32,30 +32,19 @@ namespace {
 
 enum Mark : uint8_t { ToDo = 0, TypeShown = 1, Done = 2 };
 
-// The default value of a registry key, if it is a text, with whether it is stored for expansion.
-std::optional<RegisteredText> defaultText(HKEY root, const std::string& path) {
-    RegistryKey key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS) return std::nullopt;
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size > 32768) return std::nullopt;
-    std::vector<char> value(size + 1, '\0');
-    if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return RegisteredText{std::string(value.data()), type == REG_EXPAND_SZ};
-}
-
 std::string defaultValue(HKEY root, const std::string& key) {
-    const std::optional<RegisteredText> value = defaultText(root, key);
+    const std::optional<RegistryText> value = registryText(root, key);
     return value ? value->text : std::string();
 }
 
 class AppPaths : public AppPathsRegistry {
 public:
     std::optional<RegisteredText> read(bool perUser, const std::string& name) override {
-        return defaultText(perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
-                           "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name);
+        const std::optional<RegistryText> value =
+            registryText(perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                         "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name);
+        if (!value) return std::nullopt;
+        return RegisteredText{value->text, value->expandable};
     }
 };
 
@@ -148,15 +137,6 @@ private:
     const VariableLookup& variables_;
 };
 
-std::wstring widened(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-    wide.resize(size_t(length - 1));
-    return wide;
-}
-
 template <typename Interface> struct ComPointer {
     Interface* p = nullptr;
     ComPointer() = default;
@@ -177,7 +157,7 @@ bool shellLinkIconIsLocal(const std::string& path, DriveKinds& drives) {
         return false;
     ComPointer<IPersistFile> file;
     if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
-    if (FAILED(file.p->Load(widened(path).c_str(), STGM_READ))) return false;
+    if (FAILED(file.p->Load(wideFromAnsi(path).c_str(), STGM_READ))) return false;
     char icon[MAX_PATH] = {};
     int index = 0;
     if (FAILED(link.p->GetIconLocation(icon, MAX_PATH, &index))) icon[0] = '\0';

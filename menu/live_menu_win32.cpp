@@ -2,6 +2,8 @@
 // live menus of their own, and the chosen entry opened with ShellExecuteW in its own folder.
 #include "menu/live_menu_win32.h"
 
+#include "common/win32/system.h"
+
 #include "menu/variables_win32.h"
 
 #include <shellapi.h>
@@ -17,12 +19,8 @@ const wchar_t* wide(const WideText& text) { return reinterpret_cast<const wchar_
 
 // Menu text is 8-bit: it reaches the wide calls through the computer's code page.
 WideText widened(const std::string& text) {
-    if (text.empty()) return WideText();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
-    if (length <= 0) return WideText();
-    std::wstring out(size_t(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &out[0], length);
-    return WideText(reinterpret_cast<const char16_t*>(out.data()), out.size());
+    const std::wstring wide = wideFromAnsi(text);
+    return WideText(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
 }
 
 bool insertWide(HMENU menu, UINT position, const WideText& caption, UINT id, HMENU submenu, bool grayed) {

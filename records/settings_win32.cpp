@@ -1,6 +1,7 @@
 // Settings in the host's INI file: the private-profile functions as the settings code's profile store.
 #include "records/settings_win32.h"
 
+#include "common/win32/system.h"
 #include "records/settings.h"
 
 #include <windows.h>
@@ -10,21 +11,13 @@
 
 namespace lauvik {
 
-static std::wstring widened(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
 // One section of one INI file. Reads go through the ANSI reader; writes through the wide writer, because
 // Wine's WritePrivateProfileStringA corrupts or crashes on values of 32,767 characters and more, and a
 // chunk is 40,002. Windows converts the ANSI call the same way, so the file comes out alike.
 class PrivateProfileStore : public ProfileStore {
 public:
     PrivateProfileStore(const char* path, const char* section)
-        : path_(path), section_(section), widePath_(widened(path_)), wideSection_(widened(section_)) {}
+        : path_(path), section_(section), widePath_(wideFromAnsi(path_)), wideSection_(wideFromAnsi(section_)) {}
 
     std::string read(const std::string& key, size_t bufferSize) override {
         if (bufferSize == 0) return std::string();
@@ -37,12 +30,12 @@ public:
     }
 
     void write(const std::string& key, const std::string& value) override {
-        WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), widened(value).c_str(),
+        WritePrivateProfileStringW(wideSection_.c_str(), wideFromAnsi(key).c_str(), wideFromAnsi(value).c_str(),
                                    widePath_.c_str());
     }
 
     bool remove(const std::string& key) override {
-        return WritePrivateProfileStringW(wideSection_.c_str(), widened(key).c_str(), nullptr,
+        return WritePrivateProfileStringW(wideSection_.c_str(), wideFromAnsi(key).c_str(), nullptr,
                                           widePath_.c_str()) != 0;
     }
 

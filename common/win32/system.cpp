@@ -46,28 +46,32 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string registryText(HKEY root, const std::string& key, const char* value) {
+std::optional<RegistryText> registryText(HKEY root, const std::string& key, const char* value) {
     RegistryKey handle;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.receive()) != ERROR_SUCCESS) return std::string();
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.receive()) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(handle.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0 || size > 65536) return std::string();
+    if (RegQueryValueExA(handle.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size > 32768) return std::nullopt;
     std::vector<char> text(size_t(size) + 1, '\0');
     if (RegQueryValueExA(handle.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
         ERROR_SUCCESS)
-        return std::string();
-    std::string result(text.data()); // up to the first NUL: stored texts may or may not end in one
-    if (type != REG_EXPAND_SZ) return result;
-    const DWORD needed = ExpandEnvironmentStringsA(result.c_str(), nullptr, 0);
-    if (needed == 0) return result;
-    std::vector<char> expanded(needed + 1, '\0');
-    const DWORD got = ExpandEnvironmentStringsA(result.c_str(), expanded.data(), needed + 1);
-    return got == 0 || got > needed + 1 ? result : std::string(expanded.data());
+        return std::nullopt;
+    // Up to the first NUL: stored texts may or may not end in one.
+    return RegistryText{std::string(text.data()), type == REG_EXPAND_SZ};
 }
 
 bool registryKeyExists(HKEY root, const std::string& key) {
     RegistryKey handle;
     return RegOpenKeyExA(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.receive()) == ERROR_SUCCESS;
+}
+
+std::wstring wideFromAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), &wide[0], length);
+    return wide;
 }
 
 } // namespace lauvik
